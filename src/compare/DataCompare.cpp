@@ -518,6 +518,11 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
             leftOut = true;
             continue;
         }
+        if (in.WithoutParent.contains(r->Key)) {
+            text += CommentOut(QStringLiteral("Left out, the target holds no row it references: ") + r->Key) + QLatin1Char('\n');
+            leftOut = true;
+            continue;
+        }
         QStringList vals;
         for (size_t i = 0; i < r->SourceValues.size(); ++i)
             if (!target(i).Generated)
@@ -538,6 +543,10 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
         if (in.Colliding.contains(r.Key)) {
             text += CommentOut(QStringLiteral("Left out, the target's collation holds its key equal to another: ") + r.Key) +
                     QLatin1Char('\n');
+            continue;
+        }
+        if (in.WithoutParent.contains(r.Key)) {
+            text += CommentOut(QStringLiteral("Left out, the target holds no row it references: ") + r.Key) + QLatin1Char('\n');
             continue;
         }
         QStringList sets;

@@ -102,6 +102,7 @@ struct TDCScriptInput {
     std::vector<TDCTargetColumn> Targets; // per column; none: every column is written as its value stands
     std::vector<TDCSelfReference> SelfReferences; // inserted rows come after the rows they reference
     QStringList Colliding;            // keys (DCKeyText) of source rows the target cannot hold: left out with a note
+    QStringList WithoutParent;        // keys of source rows whose referenced row the target lacks: left out with a note
     const std::vector<TDCDiffRow> *Rows = nullptr;
 };
 struct TDCScript {

@@ -467,6 +467,13 @@ void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int 
                 shown << QStringLiteral("\u2026");
             notes << Fmt(T("dc.colliding_keys"), int(r.Colliding.size()), shown.join(QStringLiteral("; ")));
         }
+        // Rows that reference one of those, or any row the target lacks, would stop the script on the key.
+        if (!r.WithoutParent.isEmpty()) {
+            QStringList shown = r.WithoutParent.mid(0, 5);
+            if (r.WithoutParent.size() > shown.size())
+                shown << QStringLiteral("\u2026");
+            notes << Fmt(T("dc.without_parent"), int(r.WithoutParent.size()), shown.join(QStringLiteral("; ")));
+        }
     } else {
         // Nothing of a run that did not end stays on screen, so no old script stands for it.
         FState.Result = TDCRunResult();

@@ -59,9 +59,21 @@ struct TTargetKey {
     std::vector<int> Pos;
     QStringList Names;
     QStringList Collations;
+    // Firebird's unique index over several columns holds two rows equal where their values and NULLs
+    // match (only a key all of NULL is free), which the other engines hold apart.
+    bool NullsEqual = false;
 };
 
 bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTargetKey> &keys, QString *error);
+
+// A foreign key of the target table to another table, by positions in the compared columns.
+struct TParentKey {
+    std::vector<int> Pos;
+    QStringList RefNames;
+    TDCTable Parent;
+};
+
+bool FindWithoutParent(TDCRunResult &r, const TDCSide &target, const std::vector<TParentKey> &keys, QString *error);
 
 QStringList NamesOf(const std::vector<TDCColumn> &columns)
 {
@@ -184,6 +196,7 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     // The target's catalogue tells what the script must not write (generated columns), the order
     // it must insert in (keys to the table itself) and how the target compares its key texts.
     std::vector<TTargetKey> targetKeys;
+    std::vector<TParentKey> parentKeys;
     if (target.Dialect != sdStandard) {
         const TCatalogScope scope = TCatalogScope::Of(target.Table.Schema, target.Table.Name);
         const TCatalogList<TCatalogColumn> columns = ReadCatalogColumns(target.Db, target.Dialect, scope);
@@ -234,9 +247,48 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
                     targetKeys.push_back(u);
             }
         }
+        // SQLite holds its foreign keys only where the session asks it to.
+        bool enforced = target.Dialect != sdSQLite;
+        if (!enforced) {
+            QSqlQuery q(target.Db);
+            enforced = q.exec(QStringLiteral("PRAGMA foreign_keys")) && q.next() && q.value(0).toInt() == 1;
+        }
+        if (target.Dialect == sdFirebird || target.Dialect == sdInterBase) {
+            const TCatalogList<TCatalogIndex> indexes = ReadCatalogIndexes(target.Db, target.Dialect, scope);
+            if (!indexes.Ok) {
+                r.Error = indexes.Error;
+                return r;
+            }
+            for (const TCatalogIndex &ix : indexes.Items) {
+                if (!ix.Unique || ix.PrimaryKey || ix.Partial || ix.Columns().size() < 2)
+                    continue;
+                TTargetKey u;
+                u.NullsEqual = true;
+                for (const QString &c : ix.Columns()) {
+                    const int p = IndexOfName(r.TargetColumns, c);
+                    if (p < 0)
+                        break;
+                    u.Pos.push_back(p);
+                    u.Names << r.TargetColumns[p];
+                    u.Collations << QString();
+                }
+                if (u.Pos.size() == size_t(ix.Columns().size()))
+                    targetKeys.push_back(u);
+            }
+        }
         for (const TCatalogForeignKey &k : keys.Items) {
-            if (k.RefTable != target.Table.Name || (!k.RefSchema.isEmpty() && !target.Table.Schema.isEmpty() && k.RefSchema != target.Table.Schema))
+            if (k.RefTable != target.Table.Name || (!k.RefSchema.isEmpty() && !target.Table.Schema.isEmpty() && k.RefSchema != target.Table.Schema)) {
+                TParentKey p;
+                for (const QString &c : k.Columns)
+                    p.Pos.push_back(IndexOfName(r.TargetColumns, c));
+                p.RefNames = k.RefColumns;
+                p.Parent.Schema = k.RefSchema.isEmpty() || target.Dialect == sdSQLite ? target.Table.Schema : k.RefSchema;
+                p.Parent.Name = k.RefTable;
+                if (enforced && !p.Pos.empty() && p.RefNames.size() == qsizetype(p.Pos.size()) &&
+                    std::none_of(p.Pos.begin(), p.Pos.end(), [](int i) { return i < 0; }))
+                    parentKeys.push_back(std::move(p));
                 continue;
+            }
             TDCSelfReference ref;
             for (const QString &c : k.Columns)
                 ref.Columns.push_back(IndexOfName(r.TargetColumns, c));
@@ -397,7 +449,7 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     }
     if (options.Progress)
         options.Progress(a.Read, b.Read);
-    if (!FindColliding(r, target, targetKeys, &error)) {
+    if (!FindColliding(r, target, targetKeys, &error) || !FindWithoutParent(r, target, parentKeys, &error)) {
         r.Rows.clear();
         r.Error = error;
         return r;
@@ -418,13 +470,15 @@ bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTa
             inserts.push_back(&d);
     QSet<QString> colliding;
     for (const TTargetKey &k : keys) {
-        if (std::all_of(k.Collations.cbegin(), k.Collations.cend(), [](const QString &c) { return c.isEmpty(); }))
+        if (!k.NullsEqual && std::all_of(k.Collations.cbegin(), k.Collations.cend(), [](const QString &c) { return c.isEmpty(); }))
             continue;
         auto folded = [&](const TDCValues &key) {
             QString out;
             for (size_t i = 0; i < key.size(); ++i) {
                 const QString &c = k.Collations.value(int(i));
-                out += (key[i].Kind == TDCValueKind::Text && !c.isEmpty() ? CollationFolded(key[i].Text, c) : key[i].Text) + QChar(0x1F);
+                out += key[i].IsNull() ? QString(QChar(0x1E))
+                                       : (key[i].Kind == TDCValueKind::Text && !c.isEmpty() ? CollationFolded(key[i].Text, c) : key[i].Text);
+                out += QChar(0x1F);
             }
             return out;
         };
@@ -434,7 +488,10 @@ bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTa
                 key.push_back(values[size_t(p)]);
             return key;
         };
-        auto hasNull = [](const TDCValues &key) { return std::any_of(key.begin(), key.end(), [](const TDCValue &v) { return v.IsNull(); }); };
+        auto hasNull = [&k](const TDCValues &key) {
+            const auto null = [](const TDCValue &v) { return v.IsNull(); };
+            return k.NullsEqual ? std::all_of(key.begin(), key.end(), null) : std::any_of(key.begin(), key.end(), null);
+        };
         // Two new rows of one key under the collation: the first goes in. A changed row counts where the
         // change reaches the key.
         QSet<QString> taken;
@@ -451,6 +508,40 @@ bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTa
                 colliding.insert(d->Key);
             taken.insert(f);
             keyed.push_back(d);
+        }
+        // A new row whose key the target already holds with the same values and NULLs: the engine itself says which,
+        // by its own types, one branch of a UNION ALL a row.
+        if (k.NullsEqual) {
+            std::vector<bool> held(keyed.size(), false);
+            const QString from = QStringLiteral(" FROM ") + DCQualifiedName(target.Table, target.Dialect) + QStringLiteral(" WHERE ");
+            constexpr size_t Batch = 100;
+            for (size_t first = 0; first < keyed.size(); first += Batch) {
+                QStringList branches;
+                for (size_t i = first; i < std::min(keyed.size(), first + Batch); ++i) {
+                    const TDCValues key = keyOf(keyed[i]->SourceValues);
+                    QStringList terms;
+                    for (qsizetype p = 0; p < k.Names.size(); ++p)
+                        terms << QuoteSqlIdent(k.Names[p], target.Dialect) + QStringLiteral(" IS NOT DISTINCT FROM ") +
+                                     (key[size_t(p)].IsNull() ? QStringLiteral("NULL") : DCSqlValue(key[size_t(p)], target.Dialect));
+                    branches << QStringLiteral("SELECT ") + QString::number(i) + from + terms.join(QStringLiteral(" AND "));
+                }
+                // The index holds at most one row a key.
+                QSqlQuery q(target.Db);
+                q.setForwardOnly(true);
+                if (!q.exec(branches.join(QStringLiteral(" UNION ALL ")))) {
+                    *error = DriverErrorText(target.Db, q.lastError());
+                    return false;
+                }
+                while (q.next()) {
+                    const qlonglong i = q.value(0).toLongLong();
+                    if (i >= 0 && size_t(i) < held.size())
+                        held[size_t(i)] = true;
+                }
+            }
+            for (size_t i = 0; i < keyed.size(); ++i)
+                if (held[i])
+                    colliding.insert(keyed[i]->Key);
+            continue;
         }
         // A new row whose key the target already holds under its collation: the engine itself says which.
         QStringList idents;
@@ -496,6 +587,77 @@ bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTa
     return true;
 }
 
+// The keys of the rows to insert, or to change in a reference, whose referenced row the target's parent
+// table does not hold (one left out there as a collision, or not yet synced): the engine would refuse
+// them half way through the script. The engine itself matches each reference, by its own types and
+// collations, one branch of a UNION ALL a distinct reference. A reference with a NULL part holds.
+bool FindWithoutParent(TDCRunResult &r, const TDCSide &target, const std::vector<TParentKey> &keys, QString *error)
+{
+    QSet<QString> orphans;
+    for (const TParentKey &k : keys) {
+        auto keyOf = [&](const TDCValues &values) {
+            TDCValues key;
+            for (int p : k.Pos)
+                key.push_back(values[size_t(p)]);
+            return key;
+        };
+        // Each distinct reference once, with the rows that hold it.
+        std::vector<TDCValues> refs;
+        std::vector<QStringList> holders;
+        QHash<QString, size_t> seen;
+        for (const TDCDiffRow &d : r.Rows) {
+            if (d.Kind == dkTargetOnly || r.Colliding.contains(d.Key))
+                continue;
+            if (d.Kind == dkDifferent &&
+                std::none_of(k.Pos.begin(), k.Pos.end(), [&](int p) { return size_t(p) < d.Changed.size() && d.Changed[size_t(p)]; }))
+                continue;
+            const TDCValues ref = keyOf(d.SourceValues);
+            if (std::any_of(ref.begin(), ref.end(), [](const TDCValue &v) { return v.IsNull(); }))
+                continue;
+            const QString text = DCKeyText(ref);
+            const auto at = seen.constFind(text);
+            if (at != seen.constEnd()) {
+                holders[*at] << d.Key;
+                continue;
+            }
+            seen.insert(text, refs.size());
+            refs.push_back(ref);
+            holders.push_back({d.Key});
+        }
+        const QString from = QStringLiteral(" FROM ") + DCQualifiedName(k.Parent, target.Dialect) + QStringLiteral(" WHERE ");
+        std::vector<bool> held(refs.size(), false);
+        constexpr size_t Batch = 100; // Firebird takes at most 255 branches of one UNION
+        for (size_t first = 0; first < refs.size(); first += Batch) {
+            QStringList branches;
+            for (size_t i = first; i < std::min(refs.size(), first + Batch); ++i) {
+                QStringList terms;
+                for (qsizetype p = 0; p < k.RefNames.size(); ++p)
+                    terms << QuoteSqlIdent(k.RefNames[p], target.Dialect) + QStringLiteral(" = ") + DCSqlValue(refs[i][size_t(p)], target.Dialect);
+                branches << QStringLiteral("SELECT ") + QString::number(i) + from + terms.join(QStringLiteral(" AND "));
+            }
+            QSqlQuery q(target.Db);
+            q.setForwardOnly(true);
+            if (!q.exec(branches.join(QStringLiteral(" UNION ALL ")))) {
+                *error = DriverErrorText(target.Db, q.lastError());
+                return false;
+            }
+            while (q.next()) {
+                const qlonglong i = q.value(0).toLongLong();
+                if (i >= 0 && size_t(i) < held.size())
+                    held[size_t(i)] = true;
+            }
+        }
+        for (size_t i = 0; i < refs.size(); ++i)
+            if (!held[i])
+                for (const QString &key : holders[i])
+                    orphans.insert(key);
+    }
+    for (const TDCDiffRow &d : r.Rows)
+        if (orphans.contains(d.Key))
+            r.WithoutParent << d.Key;
+    return true;
+}
+
 } // namespace
 
 TDCScript DCSyncScript(const TDCRunResult &r, const TDCSide &target)
@@ -508,6 +670,7 @@ TDCScript DCSyncScript(const TDCRunResult &r, const TDCSide &target)
     in.Targets = r.Targets;
     in.SelfReferences = r.SelfReferences;
     in.Colliding = r.Colliding;
+    in.WithoutParent = r.WithoutParent;
     in.Rows = &r.Rows;
     return BuildSyncScript(in);
 }

@@ -409,6 +409,13 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
         {"lite_unique_change_to_my", Lite, My, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, u VARCHAR(10) UNIQUE)",
          "CREATE TABLE %1 (id INTEGER PRIMARY KEY, u VARCHAR(10) UNIQUE) COLLATE utf8mb4_general_ci",
          "INSERT INTO %1 VALUES (1, 'ABC'), (2, 'Own'), (3, 'q')", "INSERT INTO %1 VALUES (1, 'x'), (2, 'own'), (3, 'abc')", {"1"}},
+        // Firebird's unique index over two columns holds (v, NULL) twice equal, and a row it holds already; a key
+        // all of NULL it holds apart.
+        {"lite_unique_nulls_to_fb", Lite, FB, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, d DATE, v INTEGER, UNIQUE (d, v))",
+         "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, d DATE, v INTEGER, UNIQUE (d, v))",
+         "INSERT INTO %1 VALUES (1, '2028-04-18', NULL), (2, '2028-04-18', NULL), (3, NULL, NULL), (4, NULL, NULL), (5, '2028-04-19', 1),"
+         " (6, '2028-04-20', NULL)",
+         "INSERT INTO %1 VALUES (7, '2028-04-20', NULL)", {"2", "6"}},
         {"pg_case_twins_to_my", PG, My, "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER)",
          "CREATE TABLE %1 (k VARCHAR(10) PRIMARY KEY, v INTEGER) COLLATE utf8mb4_general_ci",
          "INSERT INTO %1 VALUES ('A', 1), ('a', 2), ('b', 3), ('B', 4), ('c', 5)", "INSERT INTO %1 VALUES ('b', 3)", {"B", "a"}},
@@ -446,6 +453,83 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
         for (const TDCDiffRow &d : again.Rows)
             left << (d.Kind != dkTargetOnly && r.Colliding.contains(d.Key) ? d.Key : QString::number(d.Kind) + QLatin1Char(':') + d.Key);
         EXPECT_EQ(left, c.Refused) << s.Text.toStdString();
+    }
+}
+
+// A parent row the target cannot hold (a case twin in a case-blind MariaDB, a row not yet synced) takes
+// the rows that reference it out of the child's script, named before the run, where the engine would stop
+// on the foreign key half way. SQLite without its foreign keys on stores them.
+TEST(DataCompareServer, RowsWhoseParentTheTargetLacksStayOutNamed)
+{
+    struct Case {
+        const char *Name;
+        TEngine Target;
+        const char *ParentDdl; // the target's; %1 the table
+        const char *ParentRows; // the target's parent rows, its sync not run; or none: the parent synced first
+        QStringList ParentLeftOut;
+        QStringList ChildLeftOut;
+    };
+    const Case cases[] = {
+        {"case_twin_in_my", My, "CREATE TABLE %1 (id BIGINT PRIMARY KEY, u VARCHAR(20) NOT NULL UNIQUE) COLLATE utf8mb4_general_ci",
+         nullptr, {"2"}, {"1", "4"}},
+        {"parent_not_synced_in_pg", PG, "CREATE TABLE %1 (id BIGINT PRIMARY KEY, u VARCHAR(20) NOT NULL UNIQUE)", "INSERT INTO %1 VALUES (3, 'q')",
+         {}, {"1", "2", "4"}},
+        {"case_twin_in_fb", FB, "CREATE TABLE %1 (id BIGINT NOT NULL PRIMARY KEY, u VARCHAR(20) NOT NULL UNIQUE)", nullptr, {}, {}},
+        {"parent_not_synced_in_lite_keys_off", Lite, "CREATE TABLE %1 (id BIGINT PRIMARY KEY, u VARCHAR(20) NOT NULL UNIQUE)",
+         "INSERT INTO %1 VALUES (3, 'q')", {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Target != Lite)
+            QV_REQUIRE_SERVER(SettingsOf(c.Target), Engines[c.Target].DriverId);
+        Opened src, tgt;
+        QString error;
+        ASSERT_TRUE(OpenEngine(Lite, src, &error)) << error.toStdString();
+        ASSERT_TRUE(OpenEngine(c.Target, tgt, &error)) << error.toStdString();
+        const QString parent = QStringLiteral("dcp_p"), child = QStringLiteral("dcp_c");
+        for (Opened *o : {&src, &tgt}) {
+            QSqlQuery drop(o->Conn->Database());
+            drop.exec(QStringLiteral("DROP TABLE ") + child);
+            drop.exec(QStringLiteral("DROP TABLE ") + parent);
+            o->Dropped << child << parent;
+        }
+        ExecAll(src.Conn->Database(), {QStringLiteral("CREATE TABLE dcp_p (id BIGINT PRIMARY KEY, u VARCHAR(20) NOT NULL UNIQUE)"),
+                                       QStringLiteral("CREATE TABLE dcp_c (id INTEGER PRIMARY KEY, k BIGINT REFERENCES dcp_p (id))"),
+                                       QStringLiteral("INSERT INTO dcp_p VALUES (1, 'ABC'), (2, 'abc'), (3, 'q')"),
+                                       QStringLiteral("INSERT INTO dcp_c VALUES (1, 2), (2, 1), (3, NULL), (4, 2), (5, 3)")});
+        Exec(tgt.Conn->Database(), QString::fromLatin1(c.ParentDdl).arg(parent));
+        const char *childDdl = c.Target == FB ? "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, k BIGINT REFERENCES %2 (id))"
+                                              : "CREATE TABLE %1 (id INTEGER PRIMARY KEY, k BIGINT REFERENCES %2 (id))";
+        Exec(tgt.Conn->Database(), QString::fromLatin1(childDdl).arg(child, parent));
+        if (c.ParentRows)
+            Exec(tgt.Conn->Database(), QString::fromLatin1(c.ParentRows).arg(parent));
+        // The parent synced first, as the round trip does; or, with rows of its own given, the child's compare runs
+        // before the parent's sync.
+        const TDCRunResult p = Compare(*src.Conn, parent, *tgt.Conn, parent);
+        ASSERT_EQ(int(p.Status), int(TDCRunStatus::Completed)) << p.Error.toStdString();
+        EXPECT_EQ(p.Colliding, c.ParentLeftOut);
+        EXPECT_TRUE(p.WithoutParent.isEmpty());
+        const bool early = c.ParentRows != nullptr;
+        if (!early)
+            ApplyScript(*tgt.Conn, Script(p, *tgt.Conn, parent).Text);
+        const TDCRunResult r = Compare(*src.Conn, child, *tgt.Conn, child);
+        ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+        const QStringList &childLeftOut = c.ChildLeftOut;
+        EXPECT_EQ(r.WithoutParent, childLeftOut);
+        const TDCScript s = Script(r, *tgt.Conn, child);
+        for (const QString &k : childLeftOut)
+            EXPECT_TRUE(s.Text.contains(QStringLiteral("-- Left out, the target holds no row it references: ") + k + QLatin1Char('\n')))
+                << s.Text.toStdString();
+        ApplyScript(*tgt.Conn, s.Text);
+        const TDCRunResult again = Compare(*src.Conn, child, *tgt.Conn, child);
+        ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+        QStringList left;
+        for (const TDCDiffRow &d : again.Rows)
+            left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
+        QStringList want;
+        for (const QString &k : childLeftOut)
+            want << QString::number(dkSourceOnly) + QLatin1Char(':') + k;
+        EXPECT_EQ(left, want) << s.Text.toStdString();
     }
 }
 

@@ -158,6 +158,14 @@ private:
     std::mt19937 FRng;
 };
 
+// Whether a foreign key's rule writes the column (SET NULL, SET DEFAULT, an update's CASCADE).
+bool RuledColumn(const TTable &t, const QString &column)
+{
+    return std::any_of(t.Keys.begin(), t.Keys.end(), [&](const TForeignKey &k) {
+        return k.Columns.contains(column) && !k.Rule.isEmpty() && k.Rule != QLatin1String(" ON DELETE CASCADE");
+    });
+}
+
 // The tables of one round and their rows, parents first.
 TCase DrawCase(int round)
 {
@@ -213,12 +221,9 @@ TCase DrawCase(int round)
             k.RefTable = ref;
             for (const QString &part : c.Tables[size_t(ref)].Key)
                 k.Columns << addColumn(ColumnOf(c.Tables[size_t(ref)], part)->Kind, false);
-            // Left out of the draw, a fault of the migration: ON DELETE SET DEFAULT into MariaDB, whose InnoDB keeps
-            // the key without the rule, so a second compare finds the key changed (SQLite: CREATE TABLE p (id INTEGER
-            // PRIMARY KEY); CREATE TABLE c (id INTEGER PRIMARY KEY, k INTEGER, FOREIGN KEY (k) REFERENCES p (id)
-            // ON DELETE SET DEFAULT)).
-            const char *rules[] = {"", " ON DELETE CASCADE", " ON DELETE SET NULL", " ON UPDATE CASCADE"};
-            k.Rule = QString::fromLatin1(rules[d.Below(4)]);
+            // MariaDB holds no SET DEFAULT: the migration writes NO ACTION there and says so.
+            const char *rules[] = {"", " ON DELETE CASCADE", " ON DELETE SET NULL", " ON UPDATE CASCADE", " ON DELETE SET DEFAULT"};
+            k.Rule = QString::fromLatin1(rules[d.Below(int(std::size(rules)))]);
             t.Keys.push_back(k);
         }
         // A key to the table itself: a tree of rows.
@@ -228,14 +233,11 @@ TCase DrawCase(int round)
             k.Columns << addColumn(ColumnOf(t, t.Key[0])->Kind, false);
             t.Keys.push_back(k);
         }
-        // Left out of the draw, a fault of the migration: a CHECK on a column of a foreign key that sets it (SET NULL,
-        // SET DEFAULT, ON UPDATE CASCADE), which MariaDB refuses ("cannot be used in the CHECK clause"); the migration
-        // writes both for it (Firebird: CREATE TABLE p (id SMALLINT NOT NULL PRIMARY KEY); CREATE TABLE c (id SMALLINT
-        // NOT NULL PRIMARY KEY, k SMALLINT, CHECK (k <> 12345), FOREIGN KEY (k) REFERENCES p (id) ON DELETE SET NULL)).
-        // A MariaDB source cannot hold one either. ON DELETE CASCADE leaves the column alone and stays in the draw.
+        // MariaDB refuses a CHECK on a column that a foreign key's rule writes; the migration there leaves the CHECK
+        // out and says so. A MariaDB source cannot hold one at all.
         for (const TColumn &col : t.Columns) {
-            const bool ruled = std::any_of(t.Keys.begin(), t.Keys.end(), [&](const TForeignKey &k) { return k.Columns.contains(col.Name) && !k.Rule.isEmpty() && k.Rule != QLatin1String(" ON DELETE CASCADE"); });
-            if ((col.Kind == kInt || col.Kind == kBig || col.Kind == kSmall || col.Kind == kDec) && !col.Identity && !ruled && d.Chance(20))
+            if ((col.Kind == kInt || col.Kind == kBig || col.Kind == kSmall || col.Kind == kDec) && !col.Identity &&
+                !(c.Source == eMy && RuledColumn(t, col.Name)) && d.Chance(20))
                 t.Checks << col.Name;
         }
         std::vector<QString> keyable;
@@ -292,20 +294,6 @@ TCase DrawCase(int round)
             }
             t.Rows.push_back(row);
         }
-        // Left out of the draw, an engine's difference that neither the migration nor the sync names: Firebird's
-        // unique index over several columns holds two rows of one value and a NULL equal, which every other engine
-        // holds apart (SQLite: CREATE TABLE t (id INTEGER PRIMARY KEY, d DATE, v INTEGER); CREATE UNIQUE INDEX ix ON
-        // t (d, v); two rows (.., '2028-04-18', NULL)). Such rows get values there.
-        std::vector<QStringList> several;
-        for (const auto *list : {&t.Uniques, &t.Indexes})
-            for (const TIndex &ix : *list)
-                if (ix.Unique && ix.Columns.size() > 1)
-                    several.push_back(ix.Columns);
-        for (auto &row : t.Rows)
-            for (const QStringList &cols : several)
-                for (size_t ci = 0; ci < t.Columns.size(); ++ci)
-                    if (cols.contains(t.Columns[ci].Name) && row[ci].isNull())
-                        row[ci] = d.Value(t.Columns[ci].Kind);
         // Later changes of the columns that are neither the key nor a reference.
         for (size_t r = 0; r < t.Rows.size(); ++r) {
             if (!d.Chance(35))
@@ -319,49 +307,6 @@ TCase DrawCase(int round)
             }
         }
         c.Tables.push_back(t);
-    }
-    // Left out of the draw, a fault of the sync not yet mended: a row left out for a key a case-blind target holds
-    // equal to another takes the rows that reference it down with it, and the sync of the referencing table stops
-    // on its foreign key half way (SQLite into MariaDB: CREATE TABLE p (id BIGINT PRIMARY KEY, u VARCHAR(20) NOT NULL
-    // UNIQUE); CREATE TABLE c (id INTEGER PRIMARY KEY, k BIGINT REFERENCES p (id)); p holds (1, 'ABC'), (2, 'abc');
-    // c holds (1, 2)). The key and unique texts of a table that others reference are kept apart whatever the case.
-    for (size_t ti = 0; ti < c.Tables.size(); ++ti) {
-        const bool referenced = std::any_of(c.Tables.begin(), c.Tables.end(), [&](const TTable &o) {
-            return &o != &c.Tables[ti] && std::any_of(o.Keys.begin(), o.Keys.end(), [&](const TForeignKey &k) { return size_t(k.RefTable) == ti; });
-        });
-        TTable &t = c.Tables[ti];
-        if (!referenced)
-            continue;
-        QStringList keyed = t.Key;
-        for (const TIndex &u : t.Uniques)
-            keyed += u.Columns;
-        for (const TIndex &ix : t.Indexes)
-            if (ix.Unique)
-                keyed += ix.Columns;
-        // Old to new text per column, so that the references, which copied the old, follow.
-        std::map<QString, std::map<QString, QString>> renamed;
-        for (size_t r = 0; r < t.Rows.size(); ++r)
-            for (size_t ci = 0; ci < t.Columns.size(); ++ci)
-                if (t.Columns[ci].Kind == kVarchar && keyed.contains(t.Columns[ci].Name) && !t.Rows[r][ci].isNull()) {
-                    const QString now = t.Rows[r][ci].left(14) + QStringLiteral("#%1").arg(r);
-                    renamed[t.Columns[ci].Name].emplace(t.Rows[r][ci], now);
-                    t.Rows[r][ci] = now;
-                }
-        for (TTable &o : c.Tables)
-            for (const TForeignKey &k : o.Keys) {
-                if (size_t(k.RefTable) != ti)
-                    continue;
-                for (int part = 0; part < k.Columns.size(); ++part) {
-                    const auto map = renamed.find(t.Key[part]);
-                    if (map == renamed.end())
-                        continue;
-                    for (size_t ci = 0; ci < o.Columns.size(); ++ci)
-                        if (o.Columns[ci].Name == k.Columns[part])
-                            for (auto &row : o.Rows)
-                                if (const auto to = map->second.find(row[ci]); !row[ci].isNull() && to != map->second.end())
-                                    row[ci] = to->second;
-                }
-            }
     }
     return c;
 }
@@ -649,6 +594,32 @@ qv::TDCSide DataSide(const TSide &s, const QString &physical)
 
 // ---- one round trip ----
 
+// The source's catalogue facts as the target holds them after what the migration script names: MariaDB keeps
+// no SET DEFAULT (NO ACTION is written) and no CHECK on a column a foreign key's rule writes.
+QStringList NamedForTarget(const TCase &c, TEngineId target, QStringList facts)
+{
+    if (target != eMy || c.Source == eMy)
+        return facts;
+    facts.replaceInStrings(QStringLiteral(" on delete set default "), QStringLiteral(" on delete no action "));
+    for (const TTable &t : c.Tables) {
+        const qsizetype dropped = std::count_if(t.Checks.begin(), t.Checks.end(), [&](const QString &col) { return RuledColumn(t, col); });
+        if (!dropped)
+            continue;
+        const QString head = QStringLiteral("K %1 ").arg(t.Name.toLower());
+        for (qsizetype i = 0; i < facts.size(); ++i)
+            if (facts[i].startsWith(head) && facts[i].endsWith(QLatin1String(" checks"))) {
+                const qsizetype n = facts[i].mid(head.size()).section(QLatin1Char(' '), 0, 0).toLongLong() - dropped;
+                if (n > 0)
+                    facts[i] = head + QString::number(n) + QStringLiteral(" checks");
+                else
+                    facts.removeAt(i);
+                break;
+            }
+    }
+    facts.sort();
+    return facts;
+}
+
 int RunNumber = 0;
 
 // Runs a case from its source engine into target; empty when it holds, else what broke first.
@@ -695,7 +666,7 @@ QString RoundTrip(const TCase &c, TEngineId target)
     if (!second.empty())
         return QStringLiteral("second compare: %1\n-- script:\n%2").arg(DiffList(second), script);
     const bool exact = c.Source == target;
-    const QString want = CatalogFacts(CatalogOf(src), exact).join(QLatin1Char('\n'));
+    const QString want = NamedForTarget(c, target, CatalogFacts(CatalogOf(src), exact)).join(QLatin1Char('\n'));
     const QString held = CatalogFacts(CatalogOf(dst), exact).join(QLatin1Char('\n'));
     if (want != held)
         return QStringLiteral("catalogue: the source holds\n%1\nthe target\n%2\n-- script:\n%3").arg(want, held, script);
@@ -722,11 +693,15 @@ QString RoundTrip(const TCase &c, TEngineId target)
                 return pass + QStringLiteral("sync of %1: %2\n  %3\n-- sync script:\n%4").arg(t.Name, applied.Error, applied.FailedStatement, sync.Text);
             const TDCRunResult r2 = DCRunCompare(DataSide(src, from), DataSide(dst, into), {});
             QStringList left;
+            // Left out by name: keys the target's collation holds equal, rows whose parent is one of those.
+            const auto named = [&](const TDCDiffRow &d) {
+                return d.Kind != dkTargetOnly && (r1.Colliding.contains(d.Key) || r1.WithoutParent.contains(d.Key));
+            };
             for (const TDCDiffRow &d : r2.Rows)
-                if (!(d.Kind != dkTargetOnly && r1.Colliding.contains(d.Key)))
+                if (!named(d))
                     left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
             const qsizetype leftOut = std::count_if(r1.Rows.begin(), r1.Rows.end(), [&](const TDCDiffRow &d) {
-                return d.Kind == dkSourceOnly && r1.Colliding.contains(d.Key);
+                return d.Kind == dkSourceOnly && named(d);
             });
             if (r2.Status != TDCRunStatus::Completed || !left.isEmpty())
                 return pass + QStringLiteral("second data compare of %1: %2 %3\n-- sync script:\n%4").arg(t.Name, left.join(QLatin1Char(' ')), r2.Error, sync.Text);
@@ -736,7 +711,7 @@ QString RoundTrip(const TCase &c, TEngineId target)
             const QStringList a = ReadRows(src, from, t, &error), b = ReadRows(dst, into, t, &error);
             if (!error.isEmpty())
                 return pass + QStringLiteral("row read of %1: %2").arg(t.Name, error);
-            if (a.size() != b.size() + leftOut || (r1.Colliding.isEmpty() && a != b))
+            if (a.size() != b.size() + leftOut || (r1.Colliding.isEmpty() && r1.WithoutParent.isEmpty() && a != b))
                 return pass + QStringLiteral("rows of %1: the source holds\n%2\nthe target\n%3\n-- sync script:\n%4")
                     .arg(t.Name, a.join(QLatin1Char('\n')), b.join(QLatin1Char('\n')), sync.Text);
         }
