@@ -513,7 +513,7 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
     }
     for (const TDCDiffRow *r : ParentsFirst(inserts, in.SelfReferences)) {
         if (in.Colliding.contains(r->Key)) {
-            text += CommentOut(QStringLiteral("Left out, the target's collation holds its key equal to another: ") + r->Key) +
+            text += CommentOut(QStringLiteral("Left out, the target holds its key equal to another: ") + r->Key) +
                     QLatin1Char('\n');
             leftOut = true;
             continue;
@@ -541,7 +541,7 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
         if (r.Kind != dkDifferent)
             continue;
         if (in.Colliding.contains(r.Key)) {
-            text += CommentOut(QStringLiteral("Left out, the target's collation holds its key equal to another: ") + r.Key) +
+            text += CommentOut(QStringLiteral("Left out, the target holds its key equal to another: ") + r.Key) +
                     QLatin1Char('\n');
             continue;
         }

@@ -341,10 +341,10 @@ TEST(DataCompareScript, InsertsParentsFirstAndWritesEachColumnAsTheTargetTakesIt
     struct Case { TSQLDialect Dialect; const char *Expected; };
     const Case cases[] = {
         {sdPostgreSQL, "INSERT INTO \"t\" (\"id\",\"b\",\"w\") VALUES (1,B'0101',B'0011');\n"
-                       "-- Left out, the target's collation holds its key equal to another: 2\n"
+                       "-- Left out, the target holds its key equal to another: 2\n"
                        "UPDATE \"t\" SET \"b\" = B'0001' WHERE \"id\" = 3;"},
         {sdMySQL, "INSERT INTO `t` (`id`,`b`,`w`) VALUES (1,b'0101',b'11');\n"
-                  "-- Left out, the target's collation holds its key equal to another: 2\n"
+                  "-- Left out, the target holds its key equal to another: 2\n"
                   "UPDATE `t` SET `b` = b'1' WHERE `id` = 3;"},
     };
     std::vector<TDCDiffRow> typed;

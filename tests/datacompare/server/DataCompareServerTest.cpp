@@ -646,10 +646,11 @@ TEST(DataCompareServerDialog, NotesKeysTheTargetsCollationHoldsEqualBeforeTheRun
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d.IsRunning(); }, 30000));
     ASSERT_TRUE(asked.empty()) << asked.front().Text.toStdString();
     // By code point 'a' comes after 'A' and '\u00c9t\u00e9' after 'ete': the later key of each pair stays out.
-    EXPECT_EQ(d.NoteLabel()->text(), QString::fromUtf8("2 rows left out of the script: the target's collation holds their keys equal to another key"
-                                                       " and cannot hold both (a; \xc3\x89t\xc3\xa9)."));
+    EXPECT_EQ(d.NoteLabel()->text(), QString::fromUtf8("2 rows left out of the script: the target holds their keys equal to another key (by its"
+                                                       " collation, or by a NULL part of a unique key over several columns) and cannot"
+                                                       " hold both (a; \xc3\x89t\xc3\xa9)."));
     EXPECT_FALSE(d.NoteLabel()->isHidden());
-    EXPECT_TRUE(d.ScriptMemo()->toPlainText().contains(QStringLiteral("-- Left out, the target's collation holds its key equal to another: a\n")));
+    EXPECT_TRUE(d.ScriptMemo()->toPlainText().contains(QStringLiteral("-- Left out, the target holds its key equal to another: a\n")));
     d.RunClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d.IsRunning(); }, 30000));
     ASSERT_EQ(asked.size(), 2u);

@@ -158,11 +158,13 @@ private:
     std::mt19937 FRng;
 };
 
-// Whether a foreign key's rule writes the column (SET NULL, SET DEFAULT, an update's CASCADE).
-bool RuledColumn(const TTable &t, const QString &column)
+// Whether a foreign key's rule writes the column (SET NULL, SET DEFAULT, an update's CASCADE); in MariaDB, where
+// SET DEFAULT is written as NO ACTION, only SET NULL and CASCADE.
+bool RuledColumn(const TTable &t, const QString &column, bool inMariaDB = false)
 {
     return std::any_of(t.Keys.begin(), t.Keys.end(), [&](const TForeignKey &k) {
-        return k.Columns.contains(column) && !k.Rule.isEmpty() && k.Rule != QLatin1String(" ON DELETE CASCADE");
+        return k.Columns.contains(column) && !k.Rule.isEmpty() && k.Rule != QLatin1String(" ON DELETE CASCADE") &&
+               !(inMariaDB && k.Rule == QLatin1String(" ON DELETE SET DEFAULT"));
     });
 }
 
@@ -594,18 +596,36 @@ qv::TDCSide DataSide(const TSide &s, const QString &physical)
 
 // ---- one round trip ----
 
-// The source's catalogue facts as the target holds them after what the migration script names: MariaDB keeps
-// no SET DEFAULT (NO ACTION is written) and no CHECK on a column a foreign key's rule writes.
+// The source's catalogue facts as the target holds them after what the migration script names or makes:
+// MariaDB keeps no SET DEFAULT (NO ACTION is written) and no CHECK on a column a foreign key's rule writes;
+// the index MariaDB made for a foreign key no index leads with is written for PostgreSQL and SQLite.
 QStringList NamedForTarget(const TCase &c, TEngineId target, QStringList facts)
 {
+    if (c.Source == eMy && (target == ePG || target == eLite)) {
+        for (const TTable &t : c.Tables)
+            for (const TForeignKey &k : t.Keys) {
+                std::vector<QStringList> indexes{t.Key};
+                for (const auto *list : {&t.Uniques, &t.Indexes})
+                    for (const TIndex &ix : *list)
+                        indexes.push_back(ix.Columns);
+                const bool led = std::any_of(indexes.begin(), indexes.end(), [&](const QStringList &cols) {
+                    return cols.size() >= k.Columns.size() && cols.mid(0, k.Columns.size()) == k.Columns;
+                });
+                // As the catalogue read writes a name: lower case, without quotes.
+                const auto plain = [](const QString &n) { return n.toLower().remove(QLatin1Char('"')).remove(QLatin1Char('`')).simplified(); };
+                if (!led)
+                    facts << QStringLiteral("I %1 (%2)").arg(plain(t.Name), plain(k.Columns.join(QLatin1Char(','))));
+            }
+        facts.sort();
+    }
     if (target != eMy || c.Source == eMy)
         return facts;
     facts.replaceInStrings(QStringLiteral(" on delete set default "), QStringLiteral(" on delete no action "));
     for (const TTable &t : c.Tables) {
-        const qsizetype dropped = std::count_if(t.Checks.begin(), t.Checks.end(), [&](const QString &col) { return RuledColumn(t, col); });
+        const qsizetype dropped = std::count_if(t.Checks.begin(), t.Checks.end(), [&](const QString &col) { return RuledColumn(t, col, true); });
         if (!dropped)
             continue;
-        const QString head = QStringLiteral("K %1 ").arg(t.Name.toLower());
+        const QString head = QStringLiteral("K %1 ").arg(t.Name.toLower().remove(QLatin1Char('"')).remove(QLatin1Char('`')).simplified());
         for (qsizetype i = 0; i < facts.size(); ++i)
             if (facts[i].startsWith(head) && facts[i].endsWith(QLatin1String(" checks"))) {
                 const qsizetype n = facts[i].mid(head.size()).section(QLatin1Char(' '), 0, 0).toLongLong() - dropped;
