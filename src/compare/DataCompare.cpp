@@ -5,6 +5,7 @@
 #include "platform/SqlQuote.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
@@ -448,6 +449,40 @@ std::vector<const TDCDiffRow *> ParentsFirst(const std::vector<const TDCDiffRow 
 }
 
 } // namespace
+
+QStringList DCReferencingLeftOut(const std::vector<TDCDiffRow> &rows, const std::vector<TDCSelfReference> &refs, const QStringList &leftOut)
+{
+    QSet<QString> out(leftOut.begin(), leftOut.end());
+    const auto changes = [](const TDCDiffRow &d, const std::vector<int> &columns) {
+        return d.Kind == dkSourceOnly ||
+               (d.Kind == dkDifferent && std::any_of(columns.begin(), columns.end(), [&](int c) {
+                    return c >= 0 && size_t(c) < d.Changed.size() && d.Changed[size_t(c)];
+                }));
+    };
+    QStringList added;
+    // Until nothing more is found: a chain of references may run through the rows in any key order.
+    for (bool more = !out.isEmpty() && !refs.empty(); more;) {
+        more = false;
+        for (const TDCSelfReference &ref : refs) {
+            QSet<QString> missing;
+            for (const TDCDiffRow &d : rows)
+                if (out.contains(d.Key) && changes(d, ref.RefColumns))
+                    if (const QString k = ValuesKey(d.SourceValues, ref.RefColumns); !k.isNull())
+                        missing.insert(k);
+            for (const TDCDiffRow &d : rows) {
+                if (d.Kind == dkTargetOnly || out.contains(d.Key) || !changes(d, ref.Columns))
+                    continue;
+                const QString k = ValuesKey(d.SourceValues, ref.Columns);
+                if (!k.isNull() && missing.contains(k)) {
+                    out.insert(d.Key);
+                    added << d.Key;
+                    more = true;
+                }
+            }
+        }
+    }
+    return added;
+}
 
 TDCScript BuildSyncScript(const TDCScriptInput &in)
 {

@@ -94,6 +94,10 @@ struct TDCSelfReference {
     std::vector<int> RefColumns;
 };
 
+// The keys of the rows that reference, through the table's keys to itself, a row to store that is left out
+// (leftOut), or one of those in turn; without the keys of leftOut.
+QStringList DCReferencingLeftOut(const std::vector<TDCDiffRow> &rows, const std::vector<TDCSelfReference> &refs, const QStringList &leftOut);
+
 struct TDCScriptInput {
     TSQLDialect Dialect = sdStandard; // of the target connection
     TDCTable Table;                   // the target table

@@ -454,6 +454,8 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         r.Error = error;
         return r;
     }
+    // A row of the table itself that goes out takes the rows that reference it along.
+    r.WithoutParent += DCReferencingLeftOut(r.Rows, r.SelfReferences, r.Colliding + r.WithoutParent);
     r.Status = TDCRunStatus::Completed;
     return r;
 }

@@ -311,6 +311,30 @@ TEST(DataCompareScript, ZeroAndOneIntoABooleanColumnAreBooleans)
 // long as the table (parents of ever higher keys) comes out reversed, a ring keeps key order.
 // Computed columns are never written; bit strings go into bit columns as bit literals; a key
 // the target's collation cannot hold beside another stays out as a comment.
+// A row left out takes along the rows that reference it through the table's key to itself, and theirs in turn,
+// whatever their key order; a reference to a row the target holds, a NULL one and a change that leaves the
+// reference alone stay.
+TEST(DataCompareScript, RowsReferencingALeftOutRowOfTheirTableGoWithIt)
+{
+    const TDCValue null{TDCValueKind::Null, QString()};
+    auto row = [&](TDCDiffKind kind, const char *key, const TDCValue &parent, std::vector<bool> changed = {}) {
+        return TDCDiffRow{kind, QString::fromLatin1(key), {Num(key), parent}, kind == dkDifferent ? TDCValues{Num(key), Num("0")} : TDCValues{},
+                          std::move(changed)};
+    };
+    std::vector<TDCDiffRow> rows;
+    rows.push_back(row(dkSourceOnly, "-5", Num("3")));            // grandchild, before its parent in key order
+    rows.push_back(row(dkSourceOnly, "1", null));                 // left out
+    rows.push_back(row(dkSourceOnly, "3", Num("1")));             // child
+    rows.push_back(row(dkSourceOnly, "4", Num("9")));             // the target holds 9
+    rows.push_back(row(dkSourceOnly, "6", null));
+    rows.push_back(row(dkDifferent, "7", Num("1"), {false, true})); // changed to point at 1
+    rows.push_back(row(dkDifferent, "8", Num("1"), {false, false}));
+    const std::vector<TDCSelfReference> refs{{{1}, {0}}};
+    EXPECT_EQ(DCReferencingLeftOut(rows, refs, {QStringLiteral("1")}), (QStringList{"3", "7", "-5"}));
+    EXPECT_TRUE(DCReferencingLeftOut(rows, {}, {QStringLiteral("1")}).isEmpty());
+    EXPECT_TRUE(DCReferencingLeftOut(rows, refs, {}).isEmpty());
+}
+
 TEST(DataCompareScript, InsertsParentsFirstAndWritesEachColumnAsTheTargetTakesIt)
 {
     constexpr int Chain = 20000;
