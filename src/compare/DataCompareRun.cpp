@@ -463,7 +463,8 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
 namespace {
 
 // The keys of the rows to insert or change that the target would hold equal to another row under one
-// of its keys' collations: they go into r.Colliding. A part of NULL never collides.
+// of its keys' collations, or with Firebird's NULL parts: they go into r.Colliding. Elsewhere a part of
+// NULL never collides.
 bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTargetKey> &keys, QString *error)
 {
     std::vector<const TDCDiffRow *> inserts;
