@@ -751,6 +751,14 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
             }
             if (partsLeft)
                 note("tc.nc_index_parts", table.LogicalName + QLatin1Char('.') + source.Name);
+            // Firebird holds two rows of one value and a NULL equal under a unique index over several columns,
+            // which the source held apart: the index is kept, and the rows it may refuse named.
+            if (FirebirdFamily(to) && !FirebirdFamily(from) && ix.IsUnique && !ix.IsPrimaryKey && ix.Columns.size() > 1 &&
+                std::any_of(ix.Columns.cbegin(), ix.Columns.cend(), [&](const QString &n) {
+                    return std::any_of(table.Columns.cbegin(), table.Columns.cend(),
+                                       [&](const TDBTagColumn &c) { return c.Nullable && c.Name.compare(n, Qt::CaseInsensitive) == 0; });
+                }))
+                note("tc.nc_unique_nulls", table.LogicalName + QLatin1Char('.') + source.Name);
             for (QString &c : ix.Columns)
                 if (!spell(c).isEmpty())
                     c = spell(c);
@@ -921,14 +929,37 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
     }
     if (from != to)
         MatchKeysAndReferences(t, table.LogicalName, to, context, note, warn);
+    // MariaDB refuses a CHECK on a column that a foreign key's rule writes (SET NULL, SET DEFAULT, an
+    // update's CASCADE). The key is kept and the CHECK left out: the key ties rows of two tables and its
+    // rule acts on every delete and update of the parent, where the CHECK guards one table's values.
+    QSet<QString> columnsRuled;
+    if (from != to && to == sdMySQL)
+        for (const TDBTagForeignKey &k : t.ForeignKeys) {
+            const QString del = TagFKRuleSQL(k.OnDelete), upd = TagFKRuleSQL(k.OnUpdate);
+            const auto writes = [](const QString &r) { return r == QLatin1String("SET NULL") || r == QLatin1String("SET DEFAULT"); };
+            if (writes(del) || writes(upd) || upd == QLatin1String("CASCADE"))
+                for (const QString &n : k.Columns)
+                    columnsRuled.insert(n.toUpper());
+        }
     // A CHECK on a column left out would not add.
     std::erase_if(checks, [&](const TDBTagCheck &k) {
         if (columnsLeftOut.contains(k.Column.toUpper()))
             return true;
         const std::vector<TExpressionToken> tokens = TokenizeExpression(k.Condition, to);
-        return std::any_of(tokens.begin(), tokens.end(), [&](const TExpressionToken &w) {
-            return (w.Kind == TExpressionToken::Word || w.Kind == TExpressionToken::QuotedName) && columnsLeftOut.contains(w.Text.toUpper());
-        });
+        const auto mentions = [&](const QSet<QString> &names) {
+            return (!k.Column.isEmpty() && names.contains(k.Column.toUpper())) ||
+                   std::any_of(tokens.begin(), tokens.end(), [&](const TExpressionToken &w) {
+                       return (w.Kind == TExpressionToken::Word || w.Kind == TExpressionToken::QuotedName) && names.contains(w.Text.toUpper());
+                   });
+        };
+        if (mentions(columnsLeftOut))
+            return true;
+        if (!mentions(columnsRuled))
+            return false;
+        note("tc.nc_check_key_rule", table.LogicalName + QStringLiteral(": ") + k.Condition);
+        warn(QStringLiteral("-- ATTENZIONE: il vincolo CHECK (%1) è su una colonna che una chiave esterna aggiorna: %2 non lo accetta, non riportato")
+                 .arg(k.Condition, DDLDialectLabel(to)));
+        return true;
     });
     t.Checks = std::move(checks);
     return t;

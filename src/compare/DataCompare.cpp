@@ -5,16 +5,19 @@
 #include "platform/SqlQuote.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 
 namespace qv {
 
 namespace {
 
-// A plain decimal ("-12.5") with more digits than the dialect's exact literals hold.
-bool TooManyDigits(const QString &plain, int limit)
+// A plain decimal ("-12.5") with more digits than the dialect's exact literals hold, in all
+// or after the point (fractionLimit 0: limit).
+bool TooManyDigits(const QString &plain, int limit, int fractionLimit)
 {
     int digits = 0, fraction = 0;
     bool significant = false, afterPoint = false;
@@ -29,7 +32,7 @@ bool TooManyDigits(const QString &plain, int limit)
         digits += significant;
         fraction += afterPoint;
     }
-    return digits > limit || fraction > limit;
+    return digits > limit || fraction > (fractionLimit > 0 ? fractionLimit : limit);
 }
 
 // The same number in exponent notation ("100000000000000000000" -> "1E20"), which such
@@ -48,6 +51,14 @@ QString ExponentLiteral(const QString &plain)
     digits = digits.mid(first);
     while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
         digits.chop(1);
+    // The engine reads it as a double, whose shortest form says the same: Firebird refuses a literal
+    // of hundreds of digits.
+    if (digits.size() > 17) {
+        bool ok = false;
+        const double d = plain.toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return QString::number(d, 'e', QLocale::FloatingPointShortest).toUpper().replace(QStringLiteral("E+"), QStringLiteral("E"));
+    }
     QString out = negative ? QStringLiteral("-") : QString();
     out += digits.left(1);
     if (digits.size() > 1)
@@ -62,6 +73,8 @@ QString ReadExpression(const TDataCompareForms &r, const QString &quoted, TDCFor
         return QString::fromLatin1(r.ExactText).arg(quoted);
     if (r.WideFloat && form == TDCForm::Float4)
         return QString::fromLatin1(r.WideFloat).arg(quoted);
+    if (r.BytesRead && form == TDCForm::Binary)
+        return QString::fromLatin1(r.BytesRead).arg(quoted);
     return quoted;
 }
 
@@ -332,7 +345,7 @@ QString DCSqlValue(const TDCValue &v, TSQLDialect dialect)
         // A whole number in the 64-bit range is a BIGINT literal there, whatever its digits.
         bool whole = false;
         v.Text.toLongLong(&whole);
-        if (r.ExactDigits > 0 && !whole && TooManyDigits(v.Text, r.ExactDigits))
+        if (r.ExactDigits > 0 && !whole && TooManyDigits(v.Text, r.ExactDigits, r.ExactFraction))
             return ExponentLiteral(v.Text);
         return v.Text;
     }
@@ -373,14 +386,16 @@ QString KeyWhere(const TDCScriptInput &in, const std::vector<int> &keyPos, const
     return parts.join(QStringLiteral(" AND "));
 }
 
-// The values of a row at the given columns as one text, for finding the row they name.
+// The values of a row at the given columns as one text, for finding the row they name. Values
+// match as the compare matches them, by their text: a reference read as a date names the key
+// read as the same text, bytes only bytes.
 QString ValuesKey(const TDCValues &values, const std::vector<int> &columns)
 {
     QString key;
     for (int c : columns) {
         if (c < 0 || size_t(c) >= values.size() || values[size_t(c)].IsNull())
             return QString();
-        key += QString::number(int(values[size_t(c)].Kind)) + values[size_t(c)].Text + QChar(0x1F);
+        key += (values[size_t(c)].Kind == TDCValueKind::Binary ? QLatin1Char('b') : QLatin1Char('t')) + values[size_t(c)].Text + QChar(0x1F);
     }
     return key;
 }
@@ -435,6 +450,40 @@ std::vector<const TDCDiffRow *> ParentsFirst(const std::vector<const TDCDiffRow 
 
 } // namespace
 
+QStringList DCReferencingLeftOut(const std::vector<TDCDiffRow> &rows, const std::vector<TDCSelfReference> &refs, const QStringList &leftOut)
+{
+    QSet<QString> out(leftOut.begin(), leftOut.end());
+    const auto changes = [](const TDCDiffRow &d, const std::vector<int> &columns) {
+        return d.Kind == dkSourceOnly ||
+               (d.Kind == dkDifferent && std::any_of(columns.begin(), columns.end(), [&](int c) {
+                    return c >= 0 && size_t(c) < d.Changed.size() && d.Changed[size_t(c)];
+                }));
+    };
+    QStringList added;
+    // Until nothing more is found: a chain of references may run through the rows in any key order.
+    for (bool more = !out.isEmpty() && !refs.empty(); more;) {
+        more = false;
+        for (const TDCSelfReference &ref : refs) {
+            QSet<QString> missing;
+            for (const TDCDiffRow &d : rows)
+                if (out.contains(d.Key) && changes(d, ref.RefColumns))
+                    if (const QString k = ValuesKey(d.SourceValues, ref.RefColumns); !k.isNull())
+                        missing.insert(k);
+            for (const TDCDiffRow &d : rows) {
+                if (d.Kind == dkTargetOnly || out.contains(d.Key) || !changes(d, ref.Columns))
+                    continue;
+                const QString k = ValuesKey(d.SourceValues, ref.Columns);
+                if (!k.isNull() && missing.contains(k)) {
+                    out.insert(d.Key);
+                    added << d.Key;
+                    more = true;
+                }
+            }
+        }
+    }
+    return added;
+}
+
 TDCScript BuildSyncScript(const TDCScriptInput &in)
 {
     TDCScript s;
@@ -485,10 +534,27 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
         if (r.Kind == dkSourceOnly)
             inserts.push_back(&r);
     bool leftOut = false;
+    // A 0 for a self-numbering column goes in as 0 only where the session is told so.
+    const TDataCompareForms &rules = RulesOf(in.Dialect);
+    bool keepZero = false;
+    for (size_t i = 0; rules.ZeroKeptBefore && i < size_t(in.Columns.size()) && !keepZero; ++i)
+        if (target(i).AutoNumber)
+            for (const TDCDiffRow *r : inserts)
+                if (i < r->SourceValues.size() && r->SourceValues[i].Kind == TDCValueKind::Number && r->SourceValues[i].Text == QLatin1String("0"))
+                    keepZero = true;
+    if (keepZero) {
+        text += QString::fromLatin1(rules.ZeroKeptBefore);
+        s.Settings += int(QString::fromLatin1(rules.ZeroKeptBefore).count(QLatin1Char('\n')));
+    }
     for (const TDCDiffRow *r : ParentsFirst(inserts, in.SelfReferences)) {
         if (in.Colliding.contains(r->Key)) {
-            text += CommentOut(QStringLiteral("Left out, the target's collation holds its key equal to another: ") + r->Key) +
+            text += CommentOut(QStringLiteral("Left out, the target holds its key equal to another: ") + r->Key) +
                     QLatin1Char('\n');
+            leftOut = true;
+            continue;
+        }
+        if (in.WithoutParent.contains(r->Key)) {
+            text += CommentOut(QStringLiteral("Left out, the target holds no row it references: ") + r->Key) + QLatin1Char('\n');
             leftOut = true;
             continue;
         }
@@ -499,12 +565,25 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
         text += insertHead + vals.join(QLatin1Char(',')) + QStringLiteral(");\n");
         ++s.Inserts;
     }
+    if (keepZero) {
+        text += QString::fromLatin1(rules.ZeroKeptAfter);
+        s.Settings += int(QString::fromLatin1(rules.ZeroKeptAfter).count(QLatin1Char('\n')));
+    }
     if (s.Inserts || leftOut)
         text += QLatin1Char('\n');
 
     for (const TDCDiffRow &r : rows) {
         if (r.Kind != dkDifferent)
             continue;
+        if (in.Colliding.contains(r.Key)) {
+            text += CommentOut(QStringLiteral("Left out, the target holds its key equal to another: ") + r.Key) +
+                    QLatin1Char('\n');
+            continue;
+        }
+        if (in.WithoutParent.contains(r.Key)) {
+            text += CommentOut(QStringLiteral("Left out, the target holds no row it references: ") + r.Key) + QLatin1Char('\n');
+            continue;
+        }
         QStringList sets;
         for (int i = 0; i < in.Columns.size(); ++i) {
             if (isKey[size_t(i)] || size_t(i) >= r.Changed.size() || !r.Changed[size_t(i)] || size_t(i) >= r.SourceValues.size() ||

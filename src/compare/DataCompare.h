@@ -84,6 +84,7 @@ struct TDCTargetColumn {
     bool Bits = false;      // a bit string: written as a bit literal
     int BitWidth = 0;       // the bits a fixed-width bit string takes exactly (PostgreSQL's bit(n)); 0: any
     bool Generated = false; // the engine computes it: never written
+    bool AutoNumber = false; // numbers itself (an identity, AUTO_INCREMENT)
     friend bool operator==(const TDCTargetColumn &, const TDCTargetColumn &) = default;
 };
 
@@ -93,6 +94,10 @@ struct TDCSelfReference {
     std::vector<int> RefColumns;
 };
 
+// The keys of the rows that reference, through the table's keys to itself, a row to store that is left out
+// (leftOut), or one of those in turn; without the keys of leftOut.
+QStringList DCReferencingLeftOut(const std::vector<TDCDiffRow> &rows, const std::vector<TDCSelfReference> &refs, const QStringList &leftOut);
+
 struct TDCScriptInput {
     TSQLDialect Dialect = sdStandard; // of the target connection
     TDCTable Table;                   // the target table
@@ -101,6 +106,7 @@ struct TDCScriptInput {
     std::vector<TDCTargetColumn> Targets; // per column; none: every column is written as its value stands
     std::vector<TDCSelfReference> SelfReferences; // inserted rows come after the rows they reference
     QStringList Colliding;            // keys (DCKeyText) of source rows the target cannot hold: left out with a note
+    QStringList WithoutParent;        // keys of source rows whose referenced row the target lacks: left out with a note
     const std::vector<TDCDiffRow> *Rows = nullptr;
 };
 struct TDCScript {
@@ -108,6 +114,7 @@ struct TDCScript {
     int Inserts = 0;
     int Updates = 0;
     int Deletes = 0;
+    int Settings = 0; // session settings around the rows' statements
 };
 // INSERT for rows only in the source (parents before the rows that reference them), UPDATE of
 // the changed non-key columns, and a commented-out DELETE for rows only in the target; columns

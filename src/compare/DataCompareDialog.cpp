@@ -460,6 +460,20 @@ void TDataCompareDialog::Finish(TDCRunResult result, const TDCSide &target, int 
             notes << Fmt(T("dc.duplicates"), r.Duplicates, r.DuplicateKeys.join(QStringLiteral("; ")));
         if (r.Limited)
             notes << Fmt(T("dc.limited"), r.LimitKey);
+        // Said before the script runs: the engine would refuse the second row of such a pair half way.
+        if (!r.Colliding.isEmpty()) {
+            QStringList shown = r.Colliding.mid(0, 5);
+            if (r.Colliding.size() > shown.size())
+                shown << QStringLiteral("\u2026");
+            notes << Fmt(T("dc.colliding_keys"), int(r.Colliding.size()), shown.join(QStringLiteral("; ")));
+        }
+        // Rows that reference one of those, or any row the target lacks, would stop the script on the key.
+        if (!r.WithoutParent.isEmpty()) {
+            QStringList shown = r.WithoutParent.mid(0, 5);
+            if (r.WithoutParent.size() > shown.size())
+                shown << QStringLiteral("\u2026");
+            notes << Fmt(T("dc.without_parent"), int(r.WithoutParent.size()), shown.join(QStringLiteral("; ")));
+        }
     } else {
         // Nothing of a run that did not end stays on screen, so no old script stands for it.
         FState.Result = TDCRunResult();
@@ -560,7 +574,7 @@ void TDataCompareDialog::RunClick()
     }
     const TSQLDialect dialect = tc->Dialect();
     // A script the pane only shows the start of is the one made, untouched: its statements are known.
-    const int count = FScriptWhole ? int(CountSqlScriptStatements(script, dialect)) : FState.Result.Script.Inserts + FState.Result.Script.Updates;
+    const int count = FScriptWhole ? int(CountSqlScriptStatements(script, dialect)) : FState.Result.Script.Inserts + FState.Result.Script.Updates + FState.Result.Script.Settings;
     if (count == 0) {
         ShowMessage(this, title, T("dc.run_nothing"));
         return;

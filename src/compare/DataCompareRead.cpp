@@ -21,7 +21,7 @@ struct TRawColumn {
     QMetaType::Type Meta = QMetaType::UnknownType;
     unsigned Code = 0;     // the engine's type code (PostgreSQL oid, MySQL field type, Firebird SQL type)
     int Scale = 0;         // Firebird: digits after the point of a scaled integer
-    unsigned Charset = 0;  // MySQL: 63 is binary
+    unsigned Charset = 0;  // MySQL: 63 is binary; Firebird: 1 (OCTETS) is bytes
     unsigned Flags = 0;    // MySQL field flags
     int BlobSubType = -1;  // Firebird: 1 holds text
     int Width = 0;         // PostgreSQL: the type modifier; MySQL: the length
@@ -58,7 +58,7 @@ constexpr TCodeForm FbForms[] = {
     {530, TDCForm::Float8},     {510, TDCForm::DateTime}, {560, TDCForm::Time}, {570, TDCForm::Date},
     {32764, TDCForm::Bool},
 };
-constexpr unsigned FbShort = 500, FbLong = 496, FbInt64 = 580, FbBlob = 520;
+constexpr unsigned FbShort = 500, FbLong = 496, FbInt64 = 580, FbBlob = 520, FbOctets = 1;
 
 TDCForm Lookup(const TCodeForm *table, size_t n, unsigned code, TDCForm otherwise)
 {
@@ -91,8 +91,8 @@ TDCForm FormOf(TSQLDialect dialect, const TRawColumn &c)
             return c.Scale > 0 ? TDCForm::Decimal : TDCForm::Integer;
         if (t == FbBlob)
             return c.BlobSubType == 1 ? TDCForm::Text : TDCForm::Binary;
-        // Text in the OCTETS character set arrives as bytes: it is binary.
-        if ((t == 452 || t == 448) && c.Meta == QMetaType::QByteArray)
+        // Text in the OCTETS character set is bytes, though a UTF8 link hands it over as characters.
+        if ((t == 452 || t == 448) && (c.Meta == QMetaType::QByteArray || c.Charset == FbOctets))
             return TDCForm::Binary;
         return Lookup(FbForms, std::size(FbForms), t, TDCForm::Auto);
     }
@@ -147,13 +147,16 @@ std::optional<std::vector<TRawColumn>> ProbeRaw(const QSqlDatabase &db, TSQLDial
         *error = QStringLiteral("The client library and the driver disagree on the columns of %1").arg(table.Name);
         return std::nullopt;
     }
-    const QVector<TColumnOrigin> origins = dialect == sdFirebird || dialect == sdInterBase ? NativeColumnOrigins(q) : QVector<TColumnOrigin>();
+    // Firebird's driver and SQLite's mangle some names (letters outside ASCII, quotes): the client library tells them right.
+    const QVector<TColumnOrigin> origins = dialect == sdFirebird || dialect == sdInterBase || dialect == sdSQLite ? NativeColumnOrigins(q)
+                                                                                                                   : QVector<TColumnOrigin>();
+    const QVector<TFbColumnInfo> described = dialect == sdFirebird || dialect == sdInterBase ? FbDescribe(q) : QVector<TFbColumnInfo>();
     out.resize(size_t(rec.count()));
     for (int i = 0; i < rec.count(); ++i) {
         TRawColumn &c = out[size_t(i)];
         const QSqlField f = rec.field(i);
         if (!fromNative) {
-            c.Name = f.name();
+            c.Name = i < origins.size() && !origins[i].Name.isEmpty() ? origins[i].Name : f.name();
             c.Code = unsigned(f.typeID());
             c.Scale = f.precision();
             if (dialect == sdMySQL && c.Code == MyBit)
@@ -162,6 +165,8 @@ std::optional<std::vector<TRawColumn>> ProbeRaw(const QSqlDatabase &db, TSQLDial
         c.Meta = QMetaType::Type(f.metaType().id());
         if (i < origins.size())
             c.BlobSubType = origins[i].BlobSubType;
+        if (i < described.size())
+            c.Charset = unsigned(described[i].Charset);
     }
     return out;
 }

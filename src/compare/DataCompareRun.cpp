@@ -52,7 +52,28 @@ QString CollationFolded(const QString &text, const QString &collation)
     return out;
 }
 
-bool FindColliding(TDCRunResult &r, const TDCSide &target, const QStringList &keyCollations, QString *error);
+// A key the target holds its rows apart by (the compare's key, a unique index): its parts as positions in
+// the compared columns, the target's names of them and the collation each compares its text by (empty: as
+// it stands).
+struct TTargetKey {
+    std::vector<int> Pos;
+    QStringList Names;
+    QStringList Collations;
+    // Firebird's unique index over several columns holds two rows equal where their values and NULLs
+    // match (only a key all of NULL is free), which the other engines hold apart.
+    bool NullsEqual = false;
+};
+
+bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTargetKey> &keys, QString *error);
+
+// A foreign key of the target table to another table, by positions in the compared columns.
+struct TParentKey {
+    std::vector<int> Pos;
+    QStringList RefNames;
+    TDCTable Parent;
+};
+
+bool FindWithoutParent(TDCRunResult &r, const TDCSide &target, const std::vector<TParentKey> &keys, QString *error);
 
 QStringList NamesOf(const std::vector<TDCColumn> &columns)
 {
@@ -95,12 +116,12 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     auto cancelled = [&] { return options.Cancel && options.Cancel->load(std::memory_order_relaxed); };
 
     QString error;
-    const std::optional<std::vector<TDCColumn>> src = DCProbeColumns(source.Db, source.Dialect, source.Table, &error);
+    std::optional<std::vector<TDCColumn>> src = DCProbeColumns(source.Db, source.Dialect, source.Table, &error);
     if (!src) {
         r.Error = error;
         return r;
     }
-    const std::optional<std::vector<TDCColumn>> tgt = DCProbeColumns(target.Db, target.Dialect, target.Table, &error);
+    std::optional<std::vector<TDCColumn>> tgt = DCProbeColumns(target.Db, target.Dialect, target.Table, &error);
     if (!tgt) {
         r.Error = error;
         return r;
@@ -128,6 +149,22 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         targetPaired[size_t(j)] = true;
         srcIdx.push_back(i);
         tgtIdx.push_back(j);
+        // A CHAR(n) beside a text column of an engine that keeps trailing blanks (SQLite's CHAR):
+        // both are compared as the CHAR holds them, blanks at the end not counting. A key keeps
+        // its own form, which its read order relies on.
+        // Likewise a date or time beside a column of no declared form (SQLite's, which holds the text
+        // as written: '... 00:00:00.000' is the other side's '... 00:00:00').
+        TDCColumn &sc = (*src)[size_t(i)], &tc = (*tgt)[size_t(j)];
+        if (!key.Columns.contains(srcNames[i], Qt::CaseInsensitive)) {
+            const bool padded = (sc.Form == TDCForm::PaddedText) != (tc.Form == TDCForm::PaddedText) && DCIsTextColumn(sc) && DCIsTextColumn(tc);
+            if (padded)
+                sc.Form = tc.Form = TDCForm::PaddedText;
+            auto temporal = [](TDCForm f) { return f == TDCForm::Date || f == TDCForm::Time || f == TDCForm::DateTime; };
+            if (sc.Form == TDCForm::Auto && temporal(tc.Form))
+                sc.Form = tc.Form;
+            else if (tc.Form == TDCForm::Auto && temporal(sc.Form))
+                tc.Form = sc.Form;
+        }
         r.Columns << srcNames[i];
         r.TargetColumns << tgtNames[j];
         TDCTargetColumn t;
@@ -158,7 +195,8 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
 
     // The target's catalogue tells what the script must not write (generated columns), the order
     // it must insert in (keys to the table itself) and how the target compares its key texts.
-    QStringList keyCollations;
+    std::vector<TTargetKey> targetKeys;
+    std::vector<TParentKey> parentKeys;
     if (target.Dialect != sdStandard) {
         const TCatalogScope scope = TCatalogScope::Of(target.Table.Schema, target.Table.Name);
         const TCatalogList<TCatalogColumn> columns = ReadCatalogColumns(target.Db, target.Dialect, scope);
@@ -170,17 +208,87 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         }
         for (const TCatalogColumn &c : columns.Items) {
             const int p = IndexOfName(r.TargetColumns, c.Name);
-            if (p >= 0)
+            if (p >= 0) {
                 r.Targets[size_t(p)].Generated = c.Generated != TCatalogGenerated::None;
-        }
-        if (target.Dialect == sdMySQL)
-            for (const QString &k : r.TargetKeyColumns) {
-                const auto c = std::find_if(columns.Items.cbegin(), columns.Items.cend(), [&](const TCatalogColumn &c) { return c.Name == k; });
-                keyCollations << (c != columns.Items.cend() ? c->Collation : QString());
+                r.Targets[size_t(p)].AutoNumber = c.Identity;
             }
+        }
+        // MySQL's collations hold texts equal that differ in case or accents: the key and each unique index may
+        // then refuse a new row the source holds apart.
+        if (target.Dialect == sdMySQL) {
+            auto collationOf = [&](const QString &name) {
+                const auto c = std::find_if(columns.Items.cbegin(), columns.Items.cend(), [&](const TCatalogColumn &c) { return c.Name == name; });
+                return c != columns.Items.cend() ? c->Collation : QString();
+            };
+            TTargetKey own;
+            own.Pos = keyPos;
+            own.Names = r.TargetKeyColumns;
+            for (const QString &k : r.TargetKeyColumns)
+                own.Collations << collationOf(k);
+            targetKeys.push_back(own);
+            const TCatalogList<TCatalogIndex> indexes = ReadCatalogIndexes(target.Db, target.Dialect, scope);
+            if (!indexes.Ok) {
+                r.Error = indexes.Error;
+                return r;
+            }
+            for (const TCatalogIndex &ix : indexes.Items) {
+                if (!ix.Unique || ix.PrimaryKey || ix.Partial)
+                    continue;
+                TTargetKey u;
+                for (const QString &c : ix.Columns()) {
+                    const int p = IndexOfName(r.TargetColumns, c);
+                    if (p < 0)
+                        break;
+                    u.Pos.push_back(p);
+                    u.Names << r.TargetColumns[p];
+                    u.Collations << collationOf(r.TargetColumns[p]);
+                }
+                if (!u.Pos.empty() && u.Pos.size() == size_t(ix.Columns().size()))
+                    targetKeys.push_back(u);
+            }
+        }
+        // SQLite holds its foreign keys only where the session asks it to.
+        bool enforced = target.Dialect != sdSQLite;
+        if (!enforced) {
+            QSqlQuery q(target.Db);
+            enforced = q.exec(QStringLiteral("PRAGMA foreign_keys")) && q.next() && q.value(0).toInt() == 1;
+        }
+        if (target.Dialect == sdFirebird || target.Dialect == sdInterBase) {
+            const TCatalogList<TCatalogIndex> indexes = ReadCatalogIndexes(target.Db, target.Dialect, scope);
+            if (!indexes.Ok) {
+                r.Error = indexes.Error;
+                return r;
+            }
+            for (const TCatalogIndex &ix : indexes.Items) {
+                if (!ix.Unique || ix.PrimaryKey || ix.Partial || ix.Columns().size() < 2)
+                    continue;
+                TTargetKey u;
+                u.NullsEqual = true;
+                for (const QString &c : ix.Columns()) {
+                    const int p = IndexOfName(r.TargetColumns, c);
+                    if (p < 0)
+                        break;
+                    u.Pos.push_back(p);
+                    u.Names << r.TargetColumns[p];
+                    u.Collations << QString();
+                }
+                if (u.Pos.size() == size_t(ix.Columns().size()))
+                    targetKeys.push_back(u);
+            }
+        }
         for (const TCatalogForeignKey &k : keys.Items) {
-            if (k.RefTable != target.Table.Name || (!k.RefSchema.isEmpty() && !target.Table.Schema.isEmpty() && k.RefSchema != target.Table.Schema))
+            if (k.RefTable != target.Table.Name || (!k.RefSchema.isEmpty() && !target.Table.Schema.isEmpty() && k.RefSchema != target.Table.Schema)) {
+                TParentKey p;
+                for (const QString &c : k.Columns)
+                    p.Pos.push_back(IndexOfName(r.TargetColumns, c));
+                p.RefNames = k.RefColumns;
+                p.Parent.Schema = k.RefSchema.isEmpty() || target.Dialect == sdSQLite ? target.Table.Schema : k.RefSchema;
+                p.Parent.Name = k.RefTable;
+                if (enforced && !p.Pos.empty() && p.RefNames.size() == qsizetype(p.Pos.size()) &&
+                    std::none_of(p.Pos.begin(), p.Pos.end(), [](int i) { return i < 0; }))
+                    parentKeys.push_back(std::move(p));
                 continue;
+            }
             TDCSelfReference ref;
             for (const QString &c : k.Columns)
                 ref.Columns.push_back(IndexOfName(r.TargetColumns, c));
@@ -341,89 +449,215 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
     }
     if (options.Progress)
         options.Progress(a.Read, b.Read);
-    if (!FindColliding(r, target, keyCollations, &error)) {
+    if (!FindColliding(r, target, targetKeys, &error) || !FindWithoutParent(r, target, parentKeys, &error)) {
         r.Rows.clear();
         r.Error = error;
         return r;
     }
+    // A row of the table itself that goes out takes the rows that reference it along.
+    r.WithoutParent += DCReferencingLeftOut(r.Rows, r.SelfReferences, r.Colliding + r.WithoutParent);
     r.Status = TDCRunStatus::Completed;
     return r;
 }
 
 namespace {
 
-// The keys of source-only rows that a target of collations holds equal to another key (each
-// collation empty where the key part is compared as it stands): they go into r.Colliding.
-bool FindColliding(TDCRunResult &r, const TDCSide &target, const QStringList &keyCollations, QString *error)
+// The keys of the rows to insert or change that the target would hold equal to another row under one
+// of its keys' collations, or with Firebird's NULL parts: they go into r.Colliding. Elsewhere a part of
+// NULL never collides.
+bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTargetKey> &keys, QString *error)
 {
-    if (std::all_of(keyCollations.cbegin(), keyCollations.cend(), [](const QString &c) { return c.isEmpty(); }))
-        return true;
-    auto folded = [&](const TDCValues &key) {
-        QString out;
-        for (size_t i = 0; i < key.size(); ++i) {
-            const QString &c = keyCollations.value(int(i));
-            out += (key[i].Kind == TDCValueKind::Text && !c.isEmpty() ? CollationFolded(key[i].Text, c) : key[i].Text) + QChar(0x1F);
-        }
-        return out;
-    };
-    std::vector<int> keyPos;
-    for (const QString &k : r.KeyColumns)
-        keyPos.push_back(IndexOfName(r.Columns, k));
-    auto keyOf = [&](const TDCValues &values) {
-        TDCValues key;
-        for (int p : keyPos)
-            key.push_back(values[size_t(p)]);
-        return key;
-    };
-    // Two new rows of one key under the collation: the first goes in.
-    QSet<QString> taken;
     std::vector<const TDCDiffRow *> inserts;
+    for (const TDCDiffRow &d : r.Rows)
+        if (d.Kind != dkTargetOnly)
+            inserts.push_back(&d);
     QSet<QString> colliding;
-    for (const TDCDiffRow &d : r.Rows) {
-        if (d.Kind != dkSourceOnly)
+    for (const TTargetKey &k : keys) {
+        if (!k.NullsEqual && std::all_of(k.Collations.cbegin(), k.Collations.cend(), [](const QString &c) { return c.isEmpty(); }))
             continue;
-        const QString f = folded(keyOf(d.SourceValues));
-        if (taken.contains(f))
-            colliding.insert(d.Key);
-        taken.insert(f);
-        inserts.push_back(&d);
-    }
-    // A new row whose key the target already holds under its collation: the engine itself says which.
-    QStringList idents;
-    for (const QString &k : r.TargetKeyColumns)
-        idents << QuoteSqlIdent(k, target.Dialect);
-    const QString head = QStringLiteral("SELECT ") + idents.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-                         DCQualifiedName(target.Table, target.Dialect) + QStringLiteral(" WHERE (") + idents.join(QStringLiteral(", ")) +
-                         QStringLiteral(") IN (");
-    QSet<QString> held;
-    constexpr size_t Batch = 500;
-    for (size_t from = 0; from < inserts.size(); from += Batch) {
-        QStringList tuples;
-        for (size_t i = from; i < std::min(inserts.size(), from + Batch); ++i) {
-            QStringList values;
-            for (const TDCValue &v : keyOf(inserts[i]->SourceValues))
-                values << DCSqlValue(v, target.Dialect);
-            tuples << QLatin1Char('(') + values.join(QStringLiteral(", ")) + QLatin1Char(')');
-        }
-        QSqlQuery q(target.Db);
-        q.setForwardOnly(true);
-        if (!q.exec(head + tuples.join(QStringLiteral(", ")) + QLatin1Char(')'))) {
-            *error = DriverErrorText(target.Db, q.lastError());
-            return false;
-        }
-        while (q.next()) {
+        auto folded = [&](const TDCValues &key) {
+            QString out;
+            for (size_t i = 0; i < key.size(); ++i) {
+                const QString &c = k.Collations.value(int(i));
+                out += key[i].IsNull() ? QString(QChar(0x1E))
+                                       : (key[i].Kind == TDCValueKind::Text && !c.isEmpty() ? CollationFolded(key[i].Text, c) : key[i].Text);
+                out += QChar(0x1F);
+            }
+            return out;
+        };
+        auto keyOf = [&](const TDCValues &values) {
             TDCValues key;
-            for (int i = 0; i < idents.size(); ++i)
-                key.push_back(DCValueOf(q.value(i), QMetaType::Type(q.value(i).typeId()), TDCForm::Auto));
-            held.insert(folded(key));
+            for (int p : k.Pos)
+                key.push_back(values[size_t(p)]);
+            return key;
+        };
+        auto hasNull = [&k](const TDCValues &key) {
+            const auto null = [](const TDCValue &v) { return v.IsNull(); };
+            return k.NullsEqual ? std::all_of(key.begin(), key.end(), null) : std::any_of(key.begin(), key.end(), null);
+        };
+        // Two new rows of one key under the collation: the first goes in. A changed row counts where the
+        // change reaches the key.
+        QSet<QString> taken;
+        std::vector<const TDCDiffRow *> keyed;
+        for (const TDCDiffRow *d : inserts) {
+            const TDCValues key = keyOf(d->SourceValues);
+            if (hasNull(key))
+                continue;
+            if (d->Kind == dkDifferent &&
+                std::none_of(k.Pos.begin(), k.Pos.end(), [&](int p) { return size_t(p) < d->Changed.size() && d->Changed[size_t(p)]; }))
+                continue;
+            const QString f = folded(key);
+            if (taken.contains(f))
+                colliding.insert(d->Key);
+            taken.insert(f);
+            keyed.push_back(d);
+        }
+        // A new row whose key the target already holds with the same values and NULLs: the engine itself says which,
+        // by its own types, one branch of a UNION ALL a row.
+        if (k.NullsEqual) {
+            std::vector<bool> held(keyed.size(), false);
+            const QString from = QStringLiteral(" FROM ") + DCQualifiedName(target.Table, target.Dialect) + QStringLiteral(" WHERE ");
+            constexpr size_t Batch = 100;
+            for (size_t first = 0; first < keyed.size(); first += Batch) {
+                QStringList branches;
+                for (size_t i = first; i < std::min(keyed.size(), first + Batch); ++i) {
+                    const TDCValues key = keyOf(keyed[i]->SourceValues);
+                    QStringList terms;
+                    for (qsizetype p = 0; p < k.Names.size(); ++p)
+                        terms << QuoteSqlIdent(k.Names[p], target.Dialect) + QStringLiteral(" IS NOT DISTINCT FROM ") +
+                                     (key[size_t(p)].IsNull() ? QStringLiteral("NULL") : DCSqlValue(key[size_t(p)], target.Dialect));
+                    branches << QStringLiteral("SELECT ") + QString::number(i) + from + terms.join(QStringLiteral(" AND "));
+                }
+                // The index holds at most one row a key.
+                QSqlQuery q(target.Db);
+                q.setForwardOnly(true);
+                if (!q.exec(branches.join(QStringLiteral(" UNION ALL ")))) {
+                    *error = DriverErrorText(target.Db, q.lastError());
+                    return false;
+                }
+                while (q.next()) {
+                    const qlonglong i = q.value(0).toLongLong();
+                    if (i >= 0 && size_t(i) < held.size())
+                        held[size_t(i)] = true;
+                }
+            }
+            for (size_t i = 0; i < keyed.size(); ++i)
+                if (held[i])
+                    colliding.insert(keyed[i]->Key);
+            continue;
+        }
+        // A new row whose key the target already holds under its collation: the engine itself says which.
+        QStringList idents;
+        for (const QString &n : k.Names)
+            idents << QuoteSqlIdent(n, target.Dialect);
+        const QString head = QStringLiteral("SELECT ") + idents.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                             DCQualifiedName(target.Table, target.Dialect) + QStringLiteral(" WHERE (") + idents.join(QStringLiteral(", ")) +
+                             QStringLiteral(") IN (");
+        QSet<QString> held;
+        constexpr size_t Batch = 500;
+        for (size_t from = 0; from < keyed.size(); from += Batch) {
+            QStringList tuples;
+            for (size_t i = from; i < std::min(keyed.size(), from + Batch); ++i) {
+                QStringList values;
+                for (const TDCValue &v : keyOf(keyed[i]->SourceValues))
+                    values << DCSqlValue(v, target.Dialect);
+                tuples << QLatin1Char('(') + values.join(QStringLiteral(", ")) + QLatin1Char(')');
+            }
+            QSqlQuery q(target.Db);
+            q.setForwardOnly(true);
+            if (!q.exec(head + tuples.join(QStringLiteral(", ")) + QLatin1Char(')'))) {
+                *error = DriverErrorText(target.Db, q.lastError());
+                return false;
+            }
+            while (q.next()) {
+                TDCValues key;
+                for (int i = 0; i < idents.size(); ++i)
+                    key.push_back(DCValueOf(q.value(i), QMetaType::Type(q.value(i).typeId()), TDCForm::Auto));
+                held.insert(folded(key));
+            }
+        }
+        // A row to change may hold the value itself already, in another case: the key holds one row a value.
+        for (const TDCDiffRow *d : keyed) {
+            const QString f = folded(keyOf(d->SourceValues));
+            const bool itself = d->Kind == dkDifferent && !hasNull(keyOf(d->TargetValues)) && folded(keyOf(d->TargetValues)) == f;
+            if (held.contains(f) && !itself)
+                colliding.insert(d->Key);
         }
     }
-    for (const TDCDiffRow *d : inserts)
-        if (held.contains(folded(keyOf(d->SourceValues))))
-            colliding.insert(d->Key);
     for (const TDCDiffRow *d : inserts)
         if (colliding.contains(d->Key))
             r.Colliding << d->Key;
+    return true;
+}
+
+// The keys of the rows to insert, or to change in a reference, whose referenced row the target's parent
+// table does not hold (one left out there as a collision, or not yet synced): the engine would refuse
+// them half way through the script. The engine itself matches each reference, by its own types and
+// collations, one branch of a UNION ALL a distinct reference. A reference with a NULL part holds.
+bool FindWithoutParent(TDCRunResult &r, const TDCSide &target, const std::vector<TParentKey> &keys, QString *error)
+{
+    QSet<QString> orphans;
+    for (const TParentKey &k : keys) {
+        auto keyOf = [&](const TDCValues &values) {
+            TDCValues key;
+            for (int p : k.Pos)
+                key.push_back(values[size_t(p)]);
+            return key;
+        };
+        // Each distinct reference once, with the rows that hold it.
+        std::vector<TDCValues> refs;
+        std::vector<QStringList> holders;
+        QHash<QString, size_t> seen;
+        for (const TDCDiffRow &d : r.Rows) {
+            if (d.Kind == dkTargetOnly || r.Colliding.contains(d.Key))
+                continue;
+            if (d.Kind == dkDifferent &&
+                std::none_of(k.Pos.begin(), k.Pos.end(), [&](int p) { return size_t(p) < d.Changed.size() && d.Changed[size_t(p)]; }))
+                continue;
+            const TDCValues ref = keyOf(d.SourceValues);
+            if (std::any_of(ref.begin(), ref.end(), [](const TDCValue &v) { return v.IsNull(); }))
+                continue;
+            const QString text = DCKeyText(ref);
+            const auto at = seen.constFind(text);
+            if (at != seen.constEnd()) {
+                holders[*at] << d.Key;
+                continue;
+            }
+            seen.insert(text, refs.size());
+            refs.push_back(ref);
+            holders.push_back({d.Key});
+        }
+        const QString from = QStringLiteral(" FROM ") + DCQualifiedName(k.Parent, target.Dialect) + QStringLiteral(" WHERE ");
+        std::vector<bool> held(refs.size(), false);
+        constexpr size_t Batch = 100; // Firebird takes at most 255 branches of one UNION
+        for (size_t first = 0; first < refs.size(); first += Batch) {
+            QStringList branches;
+            for (size_t i = first; i < std::min(refs.size(), first + Batch); ++i) {
+                QStringList terms;
+                for (qsizetype p = 0; p < k.RefNames.size(); ++p)
+                    terms << QuoteSqlIdent(k.RefNames[p], target.Dialect) + QStringLiteral(" = ") + DCSqlValue(refs[i][size_t(p)], target.Dialect);
+                branches << QStringLiteral("SELECT ") + QString::number(i) + from + terms.join(QStringLiteral(" AND "));
+            }
+            QSqlQuery q(target.Db);
+            q.setForwardOnly(true);
+            if (!q.exec(branches.join(QStringLiteral(" UNION ALL ")))) {
+                *error = DriverErrorText(target.Db, q.lastError());
+                return false;
+            }
+            while (q.next()) {
+                const qlonglong i = q.value(0).toLongLong();
+                if (i >= 0 && size_t(i) < held.size())
+                    held[size_t(i)] = true;
+            }
+        }
+        for (size_t i = 0; i < refs.size(); ++i)
+            if (!held[i])
+                for (const QString &key : holders[i])
+                    orphans.insert(key);
+    }
+    for (const TDCDiffRow &d : r.Rows)
+        if (orphans.contains(d.Key))
+            r.WithoutParent << d.Key;
     return true;
 }
 
@@ -439,6 +673,7 @@ TDCScript DCSyncScript(const TDCRunResult &r, const TDCSide &target)
     in.Targets = r.Targets;
     in.SelfReferences = r.SelfReferences;
     in.Colliding = r.Colliding;
+    in.WithoutParent = r.WithoutParent;
     in.Rows = &r.Rows;
     return BuildSyncScript(in);
 }

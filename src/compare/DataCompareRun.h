@@ -43,7 +43,8 @@ struct TDCRunResult {
     QStringList TargetKeyColumns;
     std::vector<TDCTargetColumn> Targets; // per compared column, how the target's takes a value
     std::vector<TDCSelfReference> SelfReferences; // the target's foreign keys to itself
-    QStringList Colliding;     // keys of source-only rows the target's collation holds equal to another key
+    QStringList Colliding;     // keys of rows to store the target holds equal to another key (a collation, NULL parts)
+    QStringList WithoutParent; // keys of rows to store whose referenced row the target's parent table lacks
     QStringList SourceOnlyColumns; // not compared: missing on the other side
     QStringList TargetOnlyColumns;
     std::vector<TDCDiffRow> Rows; // source key order, then the target-only rows

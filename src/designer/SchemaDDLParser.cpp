@@ -691,14 +691,7 @@ private:
         if (name.isEmpty() || (!copy && !PeekIs("(")))
             return;
         Take();
-        TSDTable table;
-        table.Name = name;
-        const int n = int(Schema.Tables.size());
-        table.X = 40 + 260 * (n % 4);
-        table.Y = 40 + 200 * (n / 4);
-        Schema.Tables << table;
-        NoteTable(n);
-        TSDTable &t = Schema.Tables.last();
+        TSDTable &t = AddTable(name);
         if (copy) {
             CopyColumns(t, TakeName(), {true, true, true, false});
             return;
@@ -814,6 +807,19 @@ private:
         t.Columns << own;
     }
 
+    // A new table of the design, placed in the next cell of a grid four wide.
+    TSDTable &AddTable(const QString &name)
+    {
+        TSDTable table;
+        table.Name = name;
+        const int n = int(Schema.Tables.size());
+        table.X = 40 + 260 * (n % 4);
+        table.Y = 40 + 200 * (n / 4);
+        Schema.Tables << table;
+        NoteTable(n);
+        return Schema.Tables.last();
+    }
+
     // PostgreSQL's CREATE TABLE c PARTITION OF p [(options)] FOR VALUES ... | DEFAULT: c has
     // p's columns with their defaults, NOT NULL and checks, and copies of p's keys, unique
     // indexes and foreign keys, as the engine makes them for a partition; the list may add
@@ -826,14 +832,7 @@ private:
         const int parent = FindTable(TakeName());
         if (parent < 0)
             return;
-        TSDTable table;
-        table.Name = name;
-        const int n = int(Schema.Tables.size());
-        table.X = 40 + 260 * (n % 4);
-        table.Y = 40 + 200 * (n / 4);
-        Schema.Tables << table;
-        NoteTable(n);
-        TSDTable &t = Schema.Tables.last();
+        TSDTable &t = AddTable(name);
         CopyColumns(t, Schema.Tables[parent].Name, {true, true, true, true});
         const QList<TSDForeignKey> keys = Schema.ForeignKeys;
         for (TSDForeignKey k : keys)

@@ -733,6 +733,8 @@ QVector<TColumnOrigin> FbOrigins(unsigned int stmt, int columns)
     for (int i = 0; i < columns; ++i) {
         TColumnOrigin &o = out[i];
         o.Known = true;
+        // The driver reads a name's UTF-8 bytes as Latin-1.
+        o.Name = info[i].Alias;
         o.Table = info[i].Relation;
         o.Column = o.Table.isEmpty() ? QString() : info[i].Column;
         if (info[i].SqlType == FbSqlBlob)

@@ -237,8 +237,9 @@ constexpr TSQLDialectInfo Records[] = {
      .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "TRUE", "FALSE"},
      // The driver rounds scaled integers through double and timestamps to milliseconds.
+     // A UTF8 link hands text of the OCTETS character set over as characters, losing bytes that are no UTF-8.
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
-                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr},
+                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr, 0, "CAST(%1 AS BLOB SUB_TYPE 0)"},
      .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows, false, true},
      .KeyActions = {false, true, true},
      .ResultPaging = {bpFirstSkip, false, false},
@@ -286,8 +287,9 @@ constexpr TSQLDialectInfo Records[] = {
      .TableSchemas = "",
      .RollupCaveat = nullptr,
      .Literals = {"X'", "'", "1", "0"},
+     // A UTF8 link hands text of the OCTETS character set over as characters, losing bytes that are no UTF-8.
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
-                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr},
+                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr, 0, "CAST(%1 AS BLOB SUB_TYPE 0)"},
      .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows, false, true},
      .KeyActions = {false, true, true},
      .ResultPaging = {bpRowsTo, false, false},
@@ -335,7 +337,12 @@ constexpr TSQLDialectInfo Records[] = {
      .RollupCaveat = "WITH ROLLUP gives no total row where no row is grouped",
      .Literals = {"X'", "'", "1", "0"},
      // A FLOAT is written with six digits.
-     .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 0, "b'%1'"},
+     // A decimal literal past 65 digits, or 38 after the point, is cut without a word (1e300 written
+     // out becomes 1e65, 1e-79 becomes 0): such a number goes in exponent notation, as a double.
+     // An AUTO_INCREMENT column takes a 0 for the next number unless the session says otherwise.
+     .DataCompare = {nullptr, " LIMIT %1", "CAST(%1 AS BINARY)", "", true, "X'%1'", nullptr, "CAST(%1 AS DOUBLE)", "", 65, "b'%1'", 38,
+                     nullptr, "SET @qv_sync_mode = @@SESSION.sql_mode;\nSET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_AUTO_VALUE_ON_ZERO');\n",
+                     "SET SESSION sql_mode = @qv_sync_mode;\n"},
      .Alter = {tfModify, " MODIFY COLUMN ", rfRenameColumn, " ADD COLUMN ", " DROP COLUMN ", " DROP FOREIGN KEY ", trRenameTable, false, false},
      .KeyActions = {true, true, true},
      .ResultPaging = {bpLimitOffset, true, true},

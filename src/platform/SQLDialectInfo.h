@@ -156,6 +156,12 @@ struct TDataCompareForms {
     const char *UtcSuffix;  // after an instant's UTC wall time in a literal
     int ExactDigits;        // the most digits an exact numeric literal may have; 0: no limit
     const char *BitString;  // %1 the digits of a bit string; null where the engine has no bit strings
+    int ExactFraction = 0;  // the most digits after the point an exact literal keeps; 0: ExactDigits
+    const char *BytesRead = nullptr; // %1 a column of bytes, read so the driver hands over bytes; null: as it stands
+    // Statements before and after inserts that write a 0 into a self-numbering column, where the engine
+    // would otherwise take the 0 for "the next number"; null: the engine keeps the 0.
+    const char *ZeroKeptBefore = nullptr;
+    const char *ZeroKeptAfter = nullptr;
 };
 
 // How the statements of a schema migration are written.

@@ -129,13 +129,21 @@ TEST(DataCompareValues, EngineTextTakesTheSameForm)
     const TDCValue utc{K::DateTimeUtc, QStringLiteral("2024-01-01 23:04:05.5")};
     EXPECT_EQ(DCSqlValue(utc, sdPostgreSQL), QStringLiteral("'2024-01-01 23:04:05.5+00'"));
     EXPECT_EQ(DCSqlValue(utc, sdMySQL), QStringLiteral("'2024-01-01 23:04:05.5'"));
-    // Firebird reads no exact literal of more than 18 digits but BIGINT's: a longer number goes as a double.
+    // Firebird reads no exact literal of more than 18 digits but BIGINT's: a longer number goes as a double, in
+    // the shortest form that reads back as the same double when it has more digits than a double keeps.
     struct Literal { const char *Plain; TSQLDialect Dialect; const char *Sql; };
     const Literal literals[] = {
         {"100000000000000000000", sdFirebird, "1E20"},        {"100000000000000000000", sdPostgreSQL, "100000000000000000000"},
         {"-0.000000000000000000015", sdFirebird, "-1.5E-20"}, {"1234567890123456.78", sdFirebird, "1234567890123456.78"},
-        {"123456789012345678.9", sdFirebird, "1.234567890123456789E17"},
-        {"-9223372036854775808", sdFirebird, "-9223372036854775808"}, {"9223372036854775808", sdFirebird, "9.223372036854775808E18"},
+        {"123456789012345678.9", sdFirebird, "1.2345678901234568E17"},
+        {"-9223372036854775808", sdFirebird, "-9223372036854775808"}, {"9223372036854775808", sdFirebird, "9.223372036854776E18"},
+        // MariaDB cuts a decimal literal past 65 digits or 38 after the point: a double read as such goes in exponent notation.
+        {"1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864043704443832883878176942"
+         "523235360430575644792184786706982848387200926575803737830233794788090059368953234970799945081119038967640880074652742780142"
+         "494579258788820056842838115669472196386865459400540160", sdMySQL, "1E300"},
+        {"-0.0000000000000000000000000000000000000025", sdMySQL, "-2.5E-39"},
+        {"12345678901234567890123456789012345678901234567890123456789012345", sdMySQL, "12345678901234567890123456789012345678901234567890123456789012345"},
+        {"0.12345678901234567890123456789012345678", sdMySQL, "0.12345678901234567890123456789012345678"},
     };
     for (const Literal &l : literals) {
         SCOPED_TRACE(l.Plain);
@@ -303,6 +311,30 @@ TEST(DataCompareScript, ZeroAndOneIntoABooleanColumnAreBooleans)
 // long as the table (parents of ever higher keys) comes out reversed, a ring keeps key order.
 // Computed columns are never written; bit strings go into bit columns as bit literals; a key
 // the target's collation cannot hold beside another stays out as a comment.
+// A row left out takes along the rows that reference it through the table's key to itself, and theirs in turn,
+// whatever their key order; a reference to a row the target holds, a NULL one and a change that leaves the
+// reference alone stay.
+TEST(DataCompareScript, RowsReferencingALeftOutRowOfTheirTableGoWithIt)
+{
+    const TDCValue null{TDCValueKind::Null, QString()};
+    auto row = [&](TDCDiffKind kind, const char *key, const TDCValue &parent, std::vector<bool> changed = {}) {
+        return TDCDiffRow{kind, QString::fromLatin1(key), {Num(key), parent}, kind == dkDifferent ? TDCValues{Num(key), Num("0")} : TDCValues{},
+                          std::move(changed)};
+    };
+    std::vector<TDCDiffRow> rows;
+    rows.push_back(row(dkSourceOnly, "-5", Num("3")));            // grandchild, before its parent in key order
+    rows.push_back(row(dkSourceOnly, "1", null));                 // left out
+    rows.push_back(row(dkSourceOnly, "3", Num("1")));             // child
+    rows.push_back(row(dkSourceOnly, "4", Num("9")));             // the target holds 9
+    rows.push_back(row(dkSourceOnly, "6", null));
+    rows.push_back(row(dkDifferent, "7", Num("1"), {false, true})); // changed to point at 1
+    rows.push_back(row(dkDifferent, "8", Num("1"), {false, false}));
+    const std::vector<TDCSelfReference> refs{{{1}, {0}}};
+    EXPECT_EQ(DCReferencingLeftOut(rows, refs, {QStringLiteral("1")}), (QStringList{"3", "7", "-5"}));
+    EXPECT_TRUE(DCReferencingLeftOut(rows, {}, {QStringLiteral("1")}).isEmpty());
+    EXPECT_TRUE(DCReferencingLeftOut(rows, refs, {}).isEmpty());
+}
+
 TEST(DataCompareScript, InsertsParentsFirstAndWritesEachColumnAsTheTargetTakesIt)
 {
     constexpr int Chain = 20000;
@@ -333,10 +365,10 @@ TEST(DataCompareScript, InsertsParentsFirstAndWritesEachColumnAsTheTargetTakesIt
     struct Case { TSQLDialect Dialect; const char *Expected; };
     const Case cases[] = {
         {sdPostgreSQL, "INSERT INTO \"t\" (\"id\",\"b\",\"w\") VALUES (1,B'0101',B'0011');\n"
-                       "-- Left out, the target's collation holds its key equal to another: 2\n"
+                       "-- Left out, the target holds its key equal to another: 2\n"
                        "UPDATE \"t\" SET \"b\" = B'0001' WHERE \"id\" = 3;"},
         {sdMySQL, "INSERT INTO `t` (`id`,`b`,`w`) VALUES (1,b'0101',b'11');\n"
-                  "-- Left out, the target's collation holds its key equal to another: 2\n"
+                  "-- Left out, the target holds its key equal to another: 2\n"
                   "UPDATE `t` SET `b` = b'1' WHERE `id` = 3;"},
     };
     std::vector<TDCDiffRow> typed;
@@ -361,6 +393,34 @@ TEST(DataCompareScript, InsertsParentsFirstAndWritesEachColumnAsTheTargetTakesIt
             if (line.startsWith(QLatin1String("INSERT")) || line.startsWith(QLatin1String("UPDATE")) || line.startsWith(QLatin1String("-- Left")))
                 statements << line;
         EXPECT_EQ(statements.join(QLatin1Char('\n')).toStdString(), c.Expected);
+    }
+
+    // MariaDB takes a 0 written into an AUTO_INCREMENT column for the next number: the script says to keep it,
+    // and puts the session back after; without a 0, or on an engine that keeps it, nothing is said.
+    struct Zero { TSQLDialect Dialect; const char *First; const char *Expected; };
+    const Zero zeros[] = {
+        {sdMySQL, "0", "SET @qv_sync_mode = @@SESSION.sql_mode;\n"
+                       "SET SESSION sql_mode = CONCAT(@@SESSION.sql_mode, ',NO_AUTO_VALUE_ON_ZERO');\n"
+                       "INSERT INTO `n` (`id`) VALUES (0);\nINSERT INTO `n` (`id`) VALUES (1);\n"
+                       "SET SESSION sql_mode = @qv_sync_mode;\n"},
+        {sdMySQL, "2", "INSERT INTO `n` (`id`) VALUES (2);\nINSERT INTO `n` (`id`) VALUES (1);\n"},
+        {sdPostgreSQL, "0", "INSERT INTO \"n\" (\"id\") VALUES (0);\nINSERT INTO \"n\" (\"id\") VALUES (1);\n"},
+    };
+    for (const Zero &z : zeros) {
+        SCOPED_TRACE(z.First);
+        std::vector<TDCDiffRow> numbered;
+        numbered.push_back({dkSourceOnly, QString::fromLatin1(z.First), {Num(z.First)}, {}, {}});
+        numbered.push_back({dkSourceOnly, QStringLiteral("1"), {Num("1")}, {}, {}});
+        TDCScriptInput t;
+        t.Dialect = z.Dialect;
+        t.Table = {QString(), QStringLiteral("n"), QStringLiteral("n")};
+        t.Columns = {QStringLiteral("id")};
+        t.KeyColumns = {QStringLiteral("id")};
+        t.Targets = {{.AutoNumber = true}};
+        t.Rows = &numbered;
+        const TDCScript script = BuildSyncScript(t);
+        EXPECT_EQ(script.Text.section(QStringLiteral("\n\n"), 1).toStdString(), std::string(z.Expected) + "\n");
+        EXPECT_EQ(script.Settings, z.First[0] == '0' && z.Dialect == sdMySQL ? 3 : 0);
     }
 }
 

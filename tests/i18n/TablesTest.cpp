@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1889u);
+    EXPECT_EQ(unique.size(), 1893u);
     EXPECT_EQ(perNs.size(), 41u);
-    EXPECT_EQ(perClass["core"], 1493);
+    EXPECT_EQ(perClass["core"], 1497);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1889, 1889, 0, 0});
-    ExpectTotals({"en", 1889, 1889, 0, 0});
+    ExpectTotals({"it", 1893, 1893, 0, 0});
+    ExpectTotals({"en", 1893, 1893, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -374,6 +374,8 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"dc.run_unknown", {"%s"}},
         {"dc.run_cancelled_each", {"%d", "%d"}},
         {"dc.script_start", {"%d"}},
+        {"dc.colliding_keys", {"%d", "%s"}},
+        {"dc.without_parent", {"%d", "%s"}},
         {"sd.msg.bad_json", {"%d"}},
         {"sd.msg.bad_number", {"%s"}},
         {"sd.msg.bad_member", {"%s"}},
@@ -455,6 +457,8 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_sequence_default", {"%s"}},
         {"tc.nc_default_refused", {"%s"}},
         {"tc.nc_key_rule", {"%s"}},
+        {"tc.nc_check_key_rule", {"%s"}},
+        {"tc.nc_unique_nulls", {"%s"}},
         {"tc.nc_index_prefix", {"%s"}},
         {"tc.nc_serial_not_key", {"%s"}},
         {"tc.nc_reference_other_schema", {"%s"}},
@@ -462,7 +466,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_left_out", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 217u);
+    ASSERT_EQ(expected.size(), 221u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -532,7 +536,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1889, 1889, 0, 0});
+        ExpectTotals({code, 1893, 1893, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -154,6 +154,7 @@ TEST(TableDDL, SQLiteKeysReferToTheirOwnDatabase)
                   QStringLiteral("order id CASCADE RESTRICT"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("tableddl_keys"));
+}
 
 // An index lives in its table's schema: SQLite names the schema on the index and not on the
 // table, the others on the table; MariaDB and SQL Server drop an index within its table.

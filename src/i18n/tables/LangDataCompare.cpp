@@ -33,6 +33,8 @@ const TText ItItems[] = {
     {"dc.run_cancelled_each", "Esecuzione annullata dopo %d di %d istruzioni; quelle restano applicate."},
     {"dc.run_session_lost", "la connessione al server è caduta ed è stata riaperta: la transazione è finita con essa e l'istruzione è stata eseguita da sola"},
     {"dc.script_start", "Lo script ha %d righe: il riquadro ne mostra l'inizio, in sola lettura; inviarlo all'editor, salvarlo o eseguirlo usa lo script intero."},
+    {"dc.colliding_keys", "%d righe lasciate fuori dallo script: la destinazione considera le loro chiavi uguali a un'altra chiave (per la sua collazione, o per una parte NULL di una chiave unica su più colonne) e non può tenerle entrambe (%s)."},
+    {"dc.without_parent", "%d righe lasciate fuori dallo script: la destinazione non ha la riga a cui rimandano (una lasciata fuori come collisione, o non ancora sincronizzata) e non può tenerle senza di essa (%s)."},
 };
 
 const TText EnItems[] = {
@@ -63,6 +65,8 @@ const TText EnItems[] = {
     {"dc.run_cancelled_each", "Run cancelled after %d of %d statements; those stay applied."},
     {"dc.run_session_lost", "the connection to the server was lost and reopened: the transaction ended with it, and the statement ran on its own"},
     {"dc.script_start", "The script has %d lines: the pane shows its start, read-only; sending it to the editor, saving it or running it takes the whole script."},
+    {"dc.colliding_keys", "%d rows left out of the script: the target holds their keys equal to another key (by its collation, or by a NULL part of a unique key over several columns) and cannot hold both (%s)."},
+    {"dc.without_parent", "%d rows left out of the script: the target lacks the row they reference (one left out as a collision, or not synced yet) and cannot hold them without it (%s)."},
 };
 
 const TText RuItems[] = {
@@ -93,6 +97,8 @@ const TText RuItems[] = {
     {"dc.run_cancelled_each", "Выполнение отменено после %d из %d операторов; они остаются применёнными."},
     {"dc.run_session_lost", "соединение с сервером было потеряно и открыто заново: транзакция завершилась вместе с ним, а оператор выполнился отдельно"},
     {"dc.script_start", "В скрипте %d строк: панель показывает его начало, только для чтения; отправка в редактор, сохранение и выполнение берут весь скрипт."},
+    {"dc.colliding_keys", "%d строк не вошли в скрипт: целевая база считает их ключи равными другому ключу (по своему сопоставлению или из-за части NULL уникального ключа по нескольким столбцам) и не может хранить оба (%s)."},
+    {"dc.without_parent", "%d строк не вошли в скрипт: в целевой базе нет строки, на которую они ссылаются (пропущенной из-за совпадения ключей или ещё не синхронизированной), и без неё их нельзя сохранить (%s)."},
 };
 
 const TText DeItems[] = {
@@ -123,6 +129,8 @@ const TText DeItems[] = {
     {"dc.run_cancelled_each", "Lauf nach %d von %d Anweisungen abgebrochen; diese bleiben angewendet."},
     {"dc.run_session_lost", "die Verbindung zum Server ging verloren und wurde neu geöffnet: Die Transaktion endete mit ihr, und die Anweisung lief allein"},
     {"dc.script_start", "Das Skript hat %d Zeilen: Der Bereich zeigt seinen Anfang, schreibgeschützt; Senden an den Editor, Speichern und Ausführen nehmen das ganze Skript."},
+    {"dc.colliding_keys", "%d Zeilen bleiben aus dem Skript: Das Ziel hält ihre Schlüssel für gleich mit einem anderen (nach Sortierfolge oder wegen eines NULL-Teils eines eindeutigen Schlüssels über mehrere Spalten), nimmt nicht beide (%s)."},
+    {"dc.without_parent", "%d Zeilen bleiben aus dem Skript: Dem Ziel fehlt die Zeile, auf die sie verweisen (als Kollision ausgelassen oder noch nicht abgeglichen), und ohne sie kann es sie nicht aufnehmen (%s)."},
 };
 
 const TText FrItems[] = {
@@ -153,6 +161,8 @@ const TText FrItems[] = {
     {"dc.run_cancelled_each", "Exécution annulée après %d instructions sur %d ; elles restent appliquées."},
     {"dc.run_session_lost", "la connexion au serveur a été perdue puis rouverte : la transaction a pris fin avec elle et l'instruction s'est exécutée seule"},
     {"dc.script_start", "Le script compte %d lignes : le volet en montre le début, en lecture seule ; l'envoyer à l'éditeur, l'enregistrer ou l'exécuter prend le script entier."},
+    {"dc.colliding_keys", "%d lignes laissées hors du script : la cible tient leurs clés pour égales à une autre clé (par sa collation, ou par une partie NULL d'une clé unique sur plusieurs colonnes) et ne peut pas garder les deux (%s)."},
+    {"dc.without_parent", "%d lignes laissées hors du script : la cible n'a pas la ligne qu'elles référencent (laissée de côté pour collision, ou pas encore synchronisée) et ne peut pas les garder sans elle (%s)."},
 };
 
 const TText EsItems[] = {
@@ -183,6 +193,8 @@ const TText EsItems[] = {
     {"dc.run_cancelled_each", "Ejecución cancelada tras %d de %d sentencias; esas permanecen aplicadas."},
     {"dc.run_session_lost", "la conexión con el servidor se perdió y se volvió a abrir: la transacción terminó con ella y la sentencia se ejecutó sola"},
     {"dc.script_start", "El script tiene %d líneas: el panel muestra su comienzo, de solo lectura; enviarlo al editor, guardarlo o ejecutarlo usa el script entero."},
+    {"dc.colliding_keys", "%d filas quedan fuera del script: el destino considera sus claves iguales a otra clave (por su intercalación, o por una parte NULL de una clave única sobre varias columnas) y no puede guardar ambas (%s)."},
+    {"dc.without_parent", "%d filas quedan fuera del script: el destino no tiene la fila a la que remiten (omitida por colisión o aún no sincronizada) y no puede guardarlas sin ella (%s)."},
 };
 
 const TText PtItems[] = {
@@ -213,6 +225,8 @@ const TText PtItems[] = {
     {"dc.run_cancelled_each", "Execução cancelada após %d de %d instruções; essas permanecem aplicadas."},
     {"dc.run_session_lost", "a conexão com o servidor caiu e foi reaberta: a transação terminou com ela e a instrução foi executada sozinha"},
     {"dc.script_start", "O script tem %d linhas: o painel mostra o seu início, só de leitura; enviá-lo para o editor, guardá-lo ou executá-lo usa o script inteiro."},
+    {"dc.colliding_keys", "%d linhas ficam fora do script: o destino considera as suas chaves iguais a outra chave (pela sua ordenação, ou por uma parte NULL de uma chave única sobre várias colunas) e não consegue guardar ambas (%s)."},
+    {"dc.without_parent", "%d linhas ficam fora do script: o destino não tem a linha que referenciam (omitida por colisão ou ainda não sincronizada) e não consegue guardá-las sem ela (%s)."},
 };
 
 const TText ZhItems[] = {
@@ -243,6 +257,8 @@ const TText ZhItems[] = {
     {"dc.run_cancelled_each", "在 %d 条语句（共 %d 条）后取消运行；这些语句保持生效。"},
     {"dc.run_session_lost", "与服务器的连接断开后又重新打开：事务随之结束，该语句单独执行了"},
     {"dc.script_start", "脚本共 %d 行：此窗格只读显示其开头；发送到编辑器、保存或运行时使用完整脚本。"},
+    {"dc.colliding_keys", "%d 行未写入脚本：目标认为它们的键与另一个键相同（按其排序规则，或因多列唯一键的某部分为 NULL），无法同时保存两者（%s）。"},
+    {"dc.without_parent", "%d 行未写入脚本：目标缺少它们引用的行（因与另一个键相同被排除，或尚未同步），没有该行就无法保存它们（%s）。"},
 };
 
 const TText JaItems[] = {
@@ -273,6 +289,8 @@ const TText JaItems[] = {
     {"dc.run_cancelled_each", "%d / %d 文を実行した後で取り消しました。それらは適用されたまま残ります。"},
     {"dc.run_session_lost", "サーバーとの接続が切れて開き直されました：トランザクションはそれとともに終わり、文は単独で実行されました"},
     {"dc.script_start", "スクリプトは %d 行あります：このペインには先頭のみを読み取り専用で表示します。エディターへの送信、保存、実行ではスクリプト全体を使います。"},
+    {"dc.colliding_keys", "%d 行をスクリプトから除外しました：ターゲットはそれらのキーを別のキーと等しいとみなし（照合順序により、または複数列の一意キーの一部が NULL のため）、両方を保持できません（%s）。"},
+    {"dc.without_parent", "%d 行をスクリプトから除外しました：ターゲットには参照先の行がなく（別のキーと等しいとして除外されたか、まだ同期されていない）、それなしでは保持できません（%s）。"},
 };
 
 } // namespace

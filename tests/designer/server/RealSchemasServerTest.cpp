@@ -607,6 +607,13 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
          "SELECT CONCAT(SUBSTRING(TABLE_NAME, LENGTH('%1') + 1), ' ', DELETE_RULE) FROM information_schema.REFERENTIAL_CONSTRAINTS"
          " WHERE CONSTRAINT_SCHEMA = DATABASE() AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1'",
          "c RESTRICT", "tc.nc_key_rule"},
+        {"check_on_a_ruled_key_column", sdSQLite, sdMySQL,
+         "CREATE TABLE p (id SMALLINT NOT NULL PRIMARY KEY);\nCREATE TABLE c (id SMALLINT NOT NULL PRIMARY KEY, k SMALLINT, n SMALLINT,"
+         " u SMALLINT, CHECK (k <> 12345), CHECK (n <> 12345), CHECK (u > 0), FOREIGN KEY (k) REFERENCES p (id) ON DELETE SET NULL,"
+         " FOREIGN KEY (u) REFERENCES p (id) ON UPDATE CASCADE);",
+         "SELECT CONCAT(SUBSTRING(TABLE_NAME, LENGTH('%1') + 1), ' ', CHECK_CLAUSE) FROM information_schema.CHECK_CONSTRAINTS"
+         " WHERE CONSTRAINT_SCHEMA = DATABASE() AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1' ORDER BY 1",
+         "c `n` <> 12345", "tc.nc_check_key_rule"},
         {"sequence_default_nullable", sdPostgreSQL, sdPostgreSQL,
          "CREATE SEQUENCE t_n_seq;\nCREATE TABLE t (id int PRIMARY KEY, n int DEFAULT nextval('t_n_seq'::regclass));",
          pgColumns, "t.id integer NO -\nt.n integer YES -", "tc.nc_sequence_default"},
@@ -640,6 +647,10 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
          "SELECT UPPER(TRIM(RDB$RELATION_NAME)) || ' ' || TRIM(RDB$CONSTRAINT_TYPE) FROM RDB$RELATION_CONSTRAINTS"
          " WHERE RDB$CONSTRAINT_TYPE <> 'NOT NULL' AND RDB$RELATION_NAME NOT STARTING WITH 'RDB$' ORDER BY 1",
          "C FOREIGN KEY\nC PRIMARY KEY\nP UNIQUE", ""},
+        {"unique_with_a_nullable_part", sdPostgreSQL, sdFirebird, "CREATE TABLE t (id int PRIMARY KEY, d date, v int, UNIQUE (d, v));",
+         "SELECT TRIM(RDB$INDEX_NAME) || ' ' || COALESCE(RDB$UNIQUE_FLAG, 0) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 't'"
+         " AND RDB$INDEX_NAME NOT STARTING WITH 'RDB$'",
+         "t_d_v_key 1", "tc.nc_unique_nulls"},
         {"serial_outside_the_key", sdPostgreSQL, sdMySQL, "CREATE TABLE t (id int PRIMARY KEY, n serial);", myIndexes,
          "t 0 1 BTREE n\nt 1 0 BTREE id", ""},
         {"foreign_key_index", sdMySQL, sdPostgreSQL,
