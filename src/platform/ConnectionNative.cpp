@@ -308,6 +308,8 @@ struct TNativeCancel::TState {
     bool Released = false;
     bool Busy = true;      // work runs until Release unless bracketed
     quint64 Work = 0;      // counts the brackets, so a late Abort sees the work moved on
+    bool Bracketed = false;      // the owner marks each piece of work
+    quint64 StoppedWork = 0;     // the piece a Stop last sent its cancel for (pieces count from 1)
     void *Handle = nullptr;      // sqlite3*, PGconn*, MYSQL*
     unsigned int FbHandle = 0;
     void *PgCancel = nullptr;    // libpq's cancel object: valid after its connection is gone
@@ -466,6 +468,17 @@ bool TNativeCancel::Abort()
 
 void TNativeCancel::Stop(int graceMs)
 {
+    {
+        std::lock_guard<std::mutex> lock(d->Mutex);
+        // A cancel request lands whenever the server reads it and stops what runs then: where
+        // work is bracketed, none goes between pieces and one per piece, or a second Cancel of
+        // the same run would stop the statement after it.
+        if (d->Bracketed) {
+            if (d->Released || !d->Busy || d->StoppedWork == d->Work)
+                return;
+            d->StoppedWork = d->Work;
+        }
+    }
     Cancel();
     quint64 work = 0;
     {
@@ -491,6 +504,7 @@ void TNativeCancel::WorkStarted()
     if (!d->Released && (d->Kind == TCancelKind::Pg || d->Kind == TCancelKind::My))
         TakeSocket(*d);
     d->Busy = true;
+    d->Bracketed = true;
     ++d->Work;
     d->Changed.notify_all();
 }
