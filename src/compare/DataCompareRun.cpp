@@ -11,12 +11,38 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace qv {
 
 namespace {
+
+// Marks which of held's rows the target holds: "SELECT i FROM ... WHERE <condition of i>" for
+// every row, asked in batches of one UNION ALL each.
+bool MarkHeld(const TDCSide &target, const QString &from, std::vector<bool> &held, QString *error,
+              const std::function<QString(size_t)> &condition)
+{
+    constexpr size_t Batch = 100; // Firebird takes at most 255 branches of one UNION
+    for (size_t first = 0; first < held.size(); first += Batch) {
+        QStringList branches;
+        for (size_t i = first; i < std::min(held.size(), first + Batch); ++i)
+            branches << QStringLiteral("SELECT ") + QString::number(i) + from + condition(i);
+        QSqlQuery q(target.Db);
+        q.setForwardOnly(true);
+        if (!q.exec(branches.join(QStringLiteral(" UNION ALL ")))) {
+            *error = DriverErrorText(target.Db, q.lastError());
+            return false;
+        }
+        while (q.next()) {
+            const qlonglong i = q.value(0).toLongLong();
+            if (i >= 0 && size_t(i) < held.size())
+                held[size_t(i)] = true;
+        }
+    }
+    return true;
+}
 
 int IndexOfName(const QStringList &names, const QString &name)
 {
@@ -517,30 +543,16 @@ bool FindColliding(TDCRunResult &r, const TDCSide &target, const std::vector<TTa
         if (k.NullsEqual) {
             std::vector<bool> held(keyed.size(), false);
             const QString from = QStringLiteral(" FROM ") + DCQualifiedName(target.Table, target.Dialect) + QStringLiteral(" WHERE ");
-            constexpr size_t Batch = 100;
-            for (size_t first = 0; first < keyed.size(); first += Batch) {
-                QStringList branches;
-                for (size_t i = first; i < std::min(keyed.size(), first + Batch); ++i) {
+            // The index holds at most one row a key.
+            if (!MarkHeld(target, from, held, error, [&](size_t i) {
                     const TDCValues key = keyOf(keyed[i]->SourceValues);
                     QStringList terms;
                     for (qsizetype p = 0; p < k.Names.size(); ++p)
                         terms << QuoteSqlIdent(k.Names[p], target.Dialect) + QStringLiteral(" IS NOT DISTINCT FROM ") +
                                      (key[size_t(p)].IsNull() ? QStringLiteral("NULL") : DCSqlValue(key[size_t(p)], target.Dialect));
-                    branches << QStringLiteral("SELECT ") + QString::number(i) + from + terms.join(QStringLiteral(" AND "));
-                }
-                // The index holds at most one row a key.
-                QSqlQuery q(target.Db);
-                q.setForwardOnly(true);
-                if (!q.exec(branches.join(QStringLiteral(" UNION ALL ")))) {
-                    *error = DriverErrorText(target.Db, q.lastError());
-                    return false;
-                }
-                while (q.next()) {
-                    const qlonglong i = q.value(0).toLongLong();
-                    if (i >= 0 && size_t(i) < held.size())
-                        held[size_t(i)] = true;
-                }
-            }
+                    return terms.join(QStringLiteral(" AND "));
+                }))
+                return false;
             for (size_t i = 0; i < keyed.size(); ++i)
                 if (held[i])
                     colliding.insert(keyed[i]->Key);
@@ -629,27 +641,13 @@ bool FindWithoutParent(TDCRunResult &r, const TDCSide &target, const std::vector
         }
         const QString from = QStringLiteral(" FROM ") + DCQualifiedName(k.Parent, target.Dialect) + QStringLiteral(" WHERE ");
         std::vector<bool> held(refs.size(), false);
-        constexpr size_t Batch = 100; // Firebird takes at most 255 branches of one UNION
-        for (size_t first = 0; first < refs.size(); first += Batch) {
-            QStringList branches;
-            for (size_t i = first; i < std::min(refs.size(), first + Batch); ++i) {
+        if (!MarkHeld(target, from, held, error, [&](size_t i) {
                 QStringList terms;
                 for (qsizetype p = 0; p < k.RefNames.size(); ++p)
                     terms << QuoteSqlIdent(k.RefNames[p], target.Dialect) + QStringLiteral(" = ") + DCSqlValue(refs[i][size_t(p)], target.Dialect);
-                branches << QStringLiteral("SELECT ") + QString::number(i) + from + terms.join(QStringLiteral(" AND "));
-            }
-            QSqlQuery q(target.Db);
-            q.setForwardOnly(true);
-            if (!q.exec(branches.join(QStringLiteral(" UNION ALL ")))) {
-                *error = DriverErrorText(target.Db, q.lastError());
-                return false;
-            }
-            while (q.next()) {
-                const qlonglong i = q.value(0).toLongLong();
-                if (i >= 0 && size_t(i) < held.size())
-                    held[size_t(i)] = true;
-            }
-        }
+                return terms.join(QStringLiteral(" AND "));
+            }))
+            return false;
         for (size_t i = 0; i < refs.size(); ++i)
             if (!held[i])
                 for (const QString &key : holders[i])
