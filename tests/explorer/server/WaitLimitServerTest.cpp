@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -78,6 +79,44 @@ const struct {
     const char *DriverId;
 } Drivers[] = {{"PostgreSQL", "PG"}, {"MariaDB", "MySQL"}, {"Firebird", "FB"}};
 
+// A wait without an end fails the test instead of holding it: past its time the
+// watchdog lets the test's listener go, and it is called off when the test ends.
+class TWatchdog {
+public:
+    TWatchdog(int seconds, std::function<void()> release)
+        : FThread([f = FDone.get_future(), seconds, release = std::move(release)] {
+              if (f.wait_for(std::chrono::seconds(seconds)) == std::future_status::timeout)
+                  release();
+          })
+    {
+    }
+    ~TWatchdog()
+    {
+        FDone.set_value();
+        FThread.join();
+    }
+
+private:
+    std::promise<void> FDone;
+    std::thread FThread;
+};
+
+QStringList PgParams(const TServerSettings &pg, const QString &host, int port, const QStringList &extra = {})
+{
+    return QStringList{QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + host, QStringLiteral("Port=") + QString::number(port),
+                       QStringLiteral("Database=") + pg.Database, QStringLiteral("User_Name=") + pg.User,
+                       QStringLiteral("Password=") + pg.Password} +
+           extra;
+}
+
+// The login given up on a relay that holds it goes on where it runs until the relay lets go.
+void ExpectNoLooseWorkLeft()
+{
+    for (int i = 0; i < 100 && LooseWorkRunning() > 0; ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(LooseWorkRunning(), 0);
+}
+
 } // namespace
 
 TEST(WaitLimits, ASilentHostFailsTheLoginAtTheLimitAndItsWaitsCancel)
@@ -86,16 +125,7 @@ TEST(WaitLimits, ASilentHostFailsTheLoginAtTheLimitAndItsWaitsCancel)
     const TLimitsSet limits(2, 120);
     EXPECT_EQ(ReadConnectionLimits().LoginS, 2);
     TGatedRelay silent(QStringLiteral("127.0.0.1"), 9); // never opened: it takes connections and says nothing
-    // A wait without an end fails the test instead of holding it: the listener then lets its clients go.
-    std::promise<void> done;
-    std::thread watchdog([&silent, f = done.get_future()] {
-        if (f.wait_for(std::chrono::seconds(30)) == std::future_status::timeout)
-            silent.Open();
-    });
-    const auto endWatch = qScopeGuard([&] {
-        done.set_value();
-        watchdog.join();
-    });
+    const TWatchdog watchdog(30, [&silent] { silent.Open(); });
     for (const auto &d : Drivers) {
         SCOPED_TRACE(d.Name);
         // A connection whose rows name no limit of their own fails at the settings' limit.
@@ -218,19 +248,9 @@ TEST(WaitLimits, APostgreSQLServerThatStopsAfterTheLoginFailsTheOpenAtTheLimit)
     QV_REQUIRE_SERVER(pg, "PostgreSQL");
     TPgLoginThenSilent relay(pg->Port);
     ASSERT_GT(relay.Port(), 0);
-    std::promise<void> done;
-    std::thread watchdog([&relay, f = done.get_future()] {
-        if (f.wait_for(std::chrono::seconds(30)) == std::future_status::timeout)
-            relay.Release();
-    });
-    const auto endWatch = qScopeGuard([&] {
-        done.set_value();
-        watchdog.join();
-    });
+    const TWatchdog watchdog(30, [&relay] { relay.Release(); });
     TDBConnection conn;
-    conn.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=127.0.0.1"), QStringLiteral("Port=") + QString::number(relay.Port()),
-                   QStringLiteral("Database=") + pg->Database, QStringLiteral("User_Name=") + pg->User,
-                   QStringLiteral("Password=") + pg->Password, QStringLiteral("LoginTimeout=2"), QStringLiteral("sslmode=disable")};
+    conn.Params = PgParams(*pg, QStringLiteral("127.0.0.1"), relay.Port(), {QStringLiteral("LoginTimeout=2"), QStringLiteral("sslmode=disable")});
     QElapsedTimer clock;
     clock.start();
     QString error;
@@ -242,17 +262,13 @@ TEST(WaitLimits, APostgreSQLServerThatStopsAfterTheLoginFailsTheOpenAtTheLimit)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(conn.Connected());
     // The link given up is no link of the connection's: it opens anew on the real server.
-    conn.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + pg->Host, QStringLiteral("Port=") + QString::number(pg->Port),
-                   QStringLiteral("Database=") + pg->Database, QStringLiteral("User_Name=") + pg->User,
-                   QStringLiteral("Password=") + pg->Password};
+    conn.Params = PgParams(*pg, pg->Host, pg->Port);
     ASSERT_TRUE(conn.Open(&error)) << error.toStdString();
     QSqlQuery q(conn.Database());
     EXPECT_TRUE(q.exec(QStringLiteral("SELECT 1")) && q.next());
     // Once the relay lets go, the login left behind ends on its own.
     relay.Release();
-    for (int i = 0; i < 100 && LooseWorkRunning() > 0; ++i)
-        QThread::msleep(50);
-    EXPECT_EQ(LooseWorkRunning(), 0);
+    ExpectNoLooseWorkLeft();
 }
 
 // A link the server ended is opened again under the same login limit as the first
@@ -262,9 +278,7 @@ TEST(WaitLimits, ALinkOpenedAgainStopsAtTheLoginLimit)
 {
     const std::optional<TServerSettings> pg = PostgresSettings();
     QV_REQUIRE_SERVER(pg, "PostgreSQL");
-    const QStringList direct = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=") + pg->Host,
-                                QStringLiteral("Port=") + QString::number(pg->Port), QStringLiteral("Database=") + pg->Database,
-                                QStringLiteral("User_Name=") + pg->User, QStringLiteral("Password=") + pg->Password};
+    const QStringList direct = PgParams(*pg, pg->Host, pg->Port);
     TDBConnection admin;
     QString error;
     ASSERT_TRUE(admin.OpenCopy(direct, &error)) << error.toStdString();
@@ -272,21 +286,10 @@ TEST(WaitLimits, ALinkOpenedAgainStopsAtTheLoginLimit)
         SCOPED_TRACE(offThread ? "on a worker" : "on the caller's thread");
         TPgLoginThenSilent relay(pg->Port, 1);
         ASSERT_GT(relay.Port(), 0);
-        std::promise<void> done;
-        std::thread watchdog([&relay, f = done.get_future()] {
-            if (f.wait_for(std::chrono::seconds(30)) == std::future_status::timeout)
-                relay.Release();
-        });
-        const auto endWatch = qScopeGuard([&] {
-            done.set_value();
-            watchdog.join();
-        });
+        const TWatchdog watchdog(30, [&relay] { relay.Release(); });
         TDBConnection conn;
         conn.RenewOffThread = offThread;
-        conn.Params = {QStringLiteral("DriverID=PG"), QStringLiteral("Server=127.0.0.1"),
-                       QStringLiteral("Port=") + QString::number(relay.Port()), QStringLiteral("Database=") + pg->Database,
-                       QStringLiteral("User_Name=") + pg->User, QStringLiteral("Password=") + pg->Password,
-                       QStringLiteral("LoginTimeout=2"), QStringLiteral("sslmode=disable")};
+        conn.Params = PgParams(*pg, QStringLiteral("127.0.0.1"), relay.Port(), {QStringLiteral("LoginTimeout=2"), QStringLiteral("sslmode=disable")});
         ASSERT_TRUE(conn.Open(&error)) << error.toStdString();
         QString pid;
         {
@@ -322,9 +325,7 @@ TEST(WaitLimits, ALinkOpenedAgainStopsAtTheLoginLimit)
         QSqlQuery q(conn.Database());
         EXPECT_TRUE(q.exec(QStringLiteral("SELECT 1")) && q.next());
         relay.Release();
-        for (int i = 0; i < 100 && LooseWorkRunning() > 0; ++i)
-            QThread::msleep(50);
-        EXPECT_EQ(LooseWorkRunning(), 0);
+        ExpectNoLooseWorkLeft();
     }
 }
 
@@ -333,15 +334,7 @@ TEST(WaitLimits, LoginsLeftToHangHoldNoThreadOfThePoolNorLaterLogins)
     const std::optional<TServerSettings> pg = PostgresSettings();
     QV_REQUIRE_SERVER(pg, "PostgreSQL");
     TGatedRelay silent(QStringLiteral("127.0.0.1"), 9);
-    std::promise<void> done;
-    std::thread watchdog([&silent, f = done.get_future()] {
-        if (f.wait_for(std::chrono::seconds(40)) == std::future_status::timeout)
-            silent.Open();
-    });
-    const auto endWatch = qScopeGuard([&] {
-        done.set_value();
-        watchdog.join();
-    });
+    const TWatchdog watchdog(40, [&silent] { silent.Open(); });
     // More Firebird logins to a host that never answers than the pool has threads, as
     // after as many Cancels of the wizard's Connect: each goes on to its limit.
     QThreadPool *pool = QThreadPool::globalInstance();
