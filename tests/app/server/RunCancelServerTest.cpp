@@ -150,7 +150,7 @@ struct RunCancel : WorkAreaWindow {
     // The column statistics of QV_SLOW.N, their wait's Cancel pressed a while after it
     // showed (beforePress runs once it showed): the call ends within limitMs of the
     // press, cancelled, and the window's thread is never held.
-    void CancelStatistics(TDBConnection *conn, qint64 limitMs, const std::function<void()> &beforePress = {})
+    void CancelStatistics(TDBConnection *conn, qint64 limitMs, const char *how, const std::function<void()> &beforePress = {})
     {
         const QString sql = ColumnStatsStatement(conn->Dialect(), QStringLiteral("QV_SLOW"), QStringLiteral("N"), true);
         if (beforePress)
@@ -165,7 +165,7 @@ struct RunCancel : WorkAreaWindow {
         EXPECT_TRUE(cancelled) << error.toStdString();
         EXPECT_EQ(error, Tr(QStringLiteral("msg.wait_cancelled")));
         qvtest::ExpectPressedWait(press, returned, stall.WorstMs(), Tr(QStringLiteral("grid.wait_server")), limitMs);
-        RecordProperty(std::string("statistics_end_ms ") + conn->DriverID().toStdString(), int(returned - press.PressedAt));
+        RecordProperty(std::string("statistics_end_ms ") + conn->DriverID().toStdString() + " " + how, int(returned - press.PressedAt));
     }
     void Exec(TDBConnection *conn, const QString &sql)
     {
@@ -274,7 +274,7 @@ TEST_F(RunCancel, CancelEndsColumnStatistics)
         const QString drop = QStringLiteral("DROP VIEW ") + QuoteSqlIdent(QStringLiteral("QV_SLOW"), e.Dialect);
         QSqlQuery(conn->Database()).exec(drop);
         Exec(conn, QString::fromLatin1(e.SlowView));
-        CancelStatistics(conn, EndLimitMs);
+        CancelStatistics(conn, EndLimitMs, "counting");
         Exec(conn, drop);
         X->CloseAllConnections();
     }
@@ -293,13 +293,13 @@ TEST_F(RunCancel, CancelEndsColumnStatisticsOnAStoppedServer)
         Exec(conn, QString::fromLatin1(e.SlowView));
         {
             SCOPED_TRACE("stopped while the statement runs");
-            CancelStatistics(conn, EndLimitMs, [&] { server.Pause(); });
+            CancelStatistics(conn, EndLimitMs, "stopped counting", [&] { server.Pause(); });
             server.Resume();
         }
         {
             SCOPED_TRACE("stopped before the login");
             server.Pause();
-            CancelStatistics(conn, EndLimitMs);
+            CancelStatistics(conn, EndLimitMs, "stopped before login");
             server.Resume();
         }
         // Once the server is back the statistics of a plain table come.
