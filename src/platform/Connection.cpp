@@ -237,6 +237,8 @@ const char *const OwnParams[] = {
     "ODBCAdvanced", "LoginPrompt", "LocalSQLType", "LocalSQLFolder", "LocalSQLExt", "HostName",
     // Kept from the files of the original data layer; read where they mean something here.
     "ApplicationName", "MetaDefSchema", "MetaDefCatalog", "LocalSQLMemFiles", "DataSource",
+    // A copy's way to the in-memory database of the connection it copies; never saved.
+    "MemoryName",
 };
 
 // The options each Qt driver reads, by the names it gives them (libpq's are
@@ -382,6 +384,8 @@ QString TDBConnection::DriverConnectOptions() const
     } else if (dialect == sdSQLite) {
         // SQLite has no REGEXP function of its own; the driver supplies one on request.
         opts << QStringLiteral("QSQLITE_ENABLE_REGEXP");
+        if (!MemoryName().isEmpty())
+            opts << QStringLiteral("QSQLITE_OPEN_URI");
     } else if (dialect == sdPostgreSQL) {
         const QString timeout = Param(QStringLiteral("LoginTimeout"));
         if (!timeout.isEmpty())
@@ -428,7 +432,32 @@ QString TDBConnection::DriverDatabaseName() const
             parts << QStringLiteral("DATABASE=") + database;
         return parts.join(QLatin1Char(';'));
     }
+    const QString memory = MemoryName();
+    // SQLite's memdb file system shares a database whose name begins with '/' among the
+    // links of the process, each with its own locks, for as long as one of them is open.
+    if (!memory.isEmpty())
+        return QStringLiteral("file:") + memory + QStringLiteral("?vfs=memdb");
     return database;
+}
+
+QString TDBConnection::MemoryName() const
+{
+    if (DialectOfDriverId(DriverID()) != sdSQLite)
+        return QString();
+    const QString database = Param(QStringLiteral("Database")).trimmed();
+    if (!database.isEmpty() && database.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) != 0)
+        return QString();
+    const QString given = Param(QStringLiteral("MemoryName"));
+    return given.isEmpty() ? QStringLiteral("/") + FQtName : given;
+}
+
+QStringList TDBConnection::CopyParams() const
+{
+    QStringList params = Params;
+    const QString memory = MemoryName();
+    if (!memory.isEmpty() && !HasParam(QStringLiteral("MemoryName")))
+        params << QStringLiteral("MemoryName=") + memory;
+    return params;
 }
 
 bool TDBConnection::OpenCopy(const QStringList &params, QString *error)
@@ -491,6 +520,8 @@ bool TDBConnection::Open(QString *error)
                 QSqlDatabase::removeDatabase(FQtName);
             return fail(msg);
         }
+        if (!MemoryName().isEmpty())
+            LiftMemoryDatabaseLimit(db);
         // A server may answer any query with a request for a file of this machine
         // (LOAD DATA LOCAL INFILE): the client never sends one.
         if (DialectOfQtDriver(qtDriver) == sdMySQL && !RefuseLocalInfile(db)) {

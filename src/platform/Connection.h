@@ -56,6 +56,13 @@ public:
     QString CheckDriverParams() const;
     // The database name handed to the Qt driver (an ODBC connection string for ODBC ids).
     QString DriverDatabaseName() const;
+    // An in-memory SQLite database is held under a name of this connection's own
+    // (empty for every other database), so that a link of a worker thread reaches
+    // the same data rather than a second, empty database.
+    QString MemoryName() const;
+    // The rows a link of its own opens with to reach this connection's data (a
+    // worker's session, an import): Params, plus the memory database's name.
+    QStringList CopyParams() const;
 
     // Opens with the current parameters; false with the driver's message in error. A server
     // that takes the link and says nothing, or stops once logged in, is given up after the

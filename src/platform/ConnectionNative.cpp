@@ -12,6 +12,7 @@
 #include <QSqlResult>
 #include <QVariant>
 #include <condition_variable>
+#include <limits>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
@@ -116,6 +117,14 @@ void *NativeHandle(QSqlDatabase db, const char *typeName)
 void PrepareSqliteLibrary()
 {
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+}
+
+void LiftMemoryDatabaseLimit(QSqlDatabase db)
+{
+    if (auto *lite = static_cast<sqlite3 *>(HandleOf(db, "sqlite3*"))) {
+        sqlite3_int64 limit = std::numeric_limits<sqlite3_int64>::max();
+        sqlite3_file_control(lite, "main", SQLITE_FCNTL_SIZE_LIMIT, &limit);
+    }
 }
 
 TNativeTxState NativeTransactionState(QSqlDatabase db)

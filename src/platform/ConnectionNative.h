@@ -31,6 +31,10 @@ void *NativeHandle(QSqlDatabase db, const char *typeName);
 // connection takes; a catalogue read of 10,000 tables spends a tenth of its time there.
 void PrepareSqliteLibrary();
 
+// Lets a shared in-memory SQLite database grow as far as a private one may: the
+// memdb file system stops a database at 1 GiB by default.
+void LiftMemoryDatabaseLimit(QSqlDatabase db);
+
 enum class TNativeTxState { Unknown, Idle, InTransaction };
 
 // PostgreSQL (also a failed transaction that still needs its ROLLBACK) and

@@ -401,7 +401,7 @@ TEST_F(ResultsWindow, ColumnStatisticsCountNullsAndSkipAverageForText)
         q.exec(i <= 3 ? QStringLiteral("INSERT INTO s VALUES (NULL, NULL)") : QStringLiteral("INSERT INTO s VALUES (%1, 'v%1')").arg(i));
     QList<TColumnStatsRow> rows;
     QString err;
-    ASSERT_TRUE(ReadColumnStats(&Conn, ColumnStatsStatement(sdSQLite, "s", "n", true), true, &rows, &err)) << err.toStdString();
+    ASSERT_TRUE(ReadColumnStats(nullptr, &Conn, ColumnStatsStatement(sdSQLite, "s", "n", true), true, &rows, &err)) << err.toStdString();
     ASSERT_EQ(rows.size(), 7);
     EXPECT_EQ(rows[0].Value, "10");
     EXPECT_EQ(rows[1].Value, "7");
@@ -411,15 +411,15 @@ TEST_F(ResultsWindow, ColumnStatisticsCountNullsAndSkipAverageForText)
     EXPECT_EQ(rows[5].Value, "10");
     EXPECT_EQ(rows[6].Label, Tr("editor.qr_stat_avg"));
     EXPECT_EQ(rows[2].Label, "NULL");
-    ASSERT_TRUE(ReadColumnStats(&Conn, ColumnStatsStatement(sdSQLite, "s", "txt", false), false, &rows, &err));
+    ASSERT_TRUE(ReadColumnStats(nullptr, &Conn, ColumnStatsStatement(sdSQLite, "s", "txt", false), false, &rows, &err));
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[4].Value, "v10");
     EXPECT_EQ(rows[5].Value, "v9");
     ASSERT_TRUE(q.exec("CREATE TABLE e (n INTEGER)"));
-    ASSERT_TRUE(ReadColumnStats(&Conn, ColumnStatsStatement(sdSQLite, "e", "n", true), true, &rows, &err));
+    ASSERT_TRUE(ReadColumnStats(nullptr, &Conn, ColumnStatsStatement(sdSQLite, "e", "n", true), true, &rows, &err));
     EXPECT_EQ(rows[0].Value, "0");
     EXPECT_EQ(rows[4].Value, "(null)");
-    EXPECT_FALSE(ReadColumnStats(&Conn, ColumnStatsStatement(sdSQLite, "missing", "n", true), true, &rows, &err));
+    EXPECT_FALSE(ReadColumnStats(nullptr, &Conn, ColumnStatsStatement(sdSQLite, "missing", "n", true), true, &rows, &err));
     EXPECT_FALSE(err.isEmpty());
 }
 

@@ -346,14 +346,15 @@ TEST_F(EditorWidgetTest, CtrlEnterRunsOnTheActiveTabsConnectionOnly)
     // connection leaves no pointer behind.
     InstallSQLExecution(&ed);
     Key(ed, Qt::Key_B, Qt::ControlModifier);
-    EXPECT_TRUE(ed.TransactionActive());
+    // The session's thread answers.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ed.TransactionActive(); }, 5000));
     ed.UpdateTransactionButtons();
     EXPECT_FALSE(ed.btnBeginTx->isEnabled());
     EXPECT_TRUE(ed.btnCommitTx->isEnabled());
     ed.RollbackTransaction();
-    EXPECT_FALSE(ed.TransactionActive());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(ed.memMessages->toPlainText().contains(QStringLiteral("[MSG] Transaction rolled back.")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ed.TransactionActive(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ed.memMessages->toPlainText().contains(QStringLiteral("[MSG] Transaction rolled back.")); }, 5000));
     conn.reset();
     EXPECT_EQ(ed.ExecConnection, nullptr);
     EXPECT_EQ(ed.Tabs[0].Connection, nullptr);

@@ -127,25 +127,45 @@ TEST_F(SessionSqlite, TabsHaveSessionsOfTheirOwn)
     ASSERT_TRUE(F.Run("ROLLBACK"));
 }
 
-// An in-memory database exists in its one connection only: the tab runs on it.
-TEST(SessionMemory, InMemoryDatabaseRunsOnItsOwnConnection)
+// An in-memory database is one database for its connection: the tab's session runs on
+// a thread of its own and sees the connection's tables, and what it writes is the
+// connection's. A database named by the user's own memory URI has no second way in:
+// the tab runs on the connection itself.
+TEST(SessionMemory, InMemoryDatabaseIsOneDatabaseForTheSession)
 {
     TDBConnection conn;
     conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=:memory:")};
     ASSERT_TRUE(conn.Open());
-    QSqlQuery(conn.Database()).exec(QStringLiteral("CREATE TABLE m (a INTEGER)"));
+    ASSERT_TRUE(QSqlQuery(conn.Database()).exec(QStringLiteral("CREATE TABLE m (a INTEGER)")));
     TSQLSession session(&conn);
-    EXPECT_TRUE(session.Shared());
+    EXPECT_FALSE(session.Shared());
     int rows = -1;
+    bool elsewhere = false;
     session.RunSync([&](TSQLSessionRun &run) {
+        elsewhere = QThread::currentThread() != qApp->thread();
         QSqlQuery q(run.Db);
-        if (q.exec(QStringLiteral("SELECT COUNT(*) FROM m")) && q.next())
+        if (q.exec(QStringLiteral("INSERT INTO m VALUES (7)")) && q.exec(QStringLiteral("SELECT COUNT(*) FROM m")) && q.next())
             rows = q.value(0).toInt();
     });
-    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(elsewhere);
+    EXPECT_EQ(rows, 1);
+    QSqlQuery back(conn.Database());
+    ASSERT_TRUE(back.exec(QStringLiteral("SELECT a FROM m")) && back.next());
+    EXPECT_EQ(back.value(0).toInt(), 7);
     QString error;
     ASSERT_TRUE(session.TransactionSync(txBegin, &error)) << error.toStdString();
     EXPECT_TRUE(session.InTransaction());
     ASSERT_TRUE(session.TransactionSync(txRollback, &error)) << error.toStdString();
     EXPECT_FALSE(session.InTransaction());
+
+    // Two connections to ":memory:" are two databases, as they always were.
+    TDBConnection other;
+    other.Params = conn.Params;
+    ASSERT_TRUE(other.Open());
+    EXPECT_FALSE(QSqlQuery(other.Database()).exec(QStringLiteral("SELECT a FROM m")));
+
+    TDBConnection uri;
+    uri.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=file::memory:"), QStringLiteral("QSQLITE_OPEN_URI")};
+    ASSERT_TRUE(uri.Open());
+    EXPECT_TRUE(TSQLSession(&uri).Shared());
 }

@@ -335,7 +335,7 @@ const std::vector<TUiWindow> &Windows()
              auto d = std::make_unique<TColumnStatsDialog>(Tr(QStringLiteral("editor.qr_stats_title")) + QStringLiteral("customers.id"));
              QList<TColumnStatsRow> rows;
              QString error;
-             ReadColumnStats(ResultsConnection(), ColumnStatsStatement(sdSQLite, QStringLiteral("customers"), QStringLiteral("id"), true),
+             ReadColumnStats(nullptr, ResultsConnection(), ColumnStatsStatement(sdSQLite, QStringLiteral("customers"), QStringLiteral("id"), true),
                              true, &rows, &error);
              d->ShowRows(rows);
              return std::unique_ptr<QWidget>(std::move(d));

@@ -221,7 +221,7 @@ TSQLSession::TSQLSession(TDBConnection *source, QObject *parent) : QObject(paren
 {
     if (source) {
         FDialect = source->Dialect();
-        FParams = source->Params;
+        FParams = source->CopyParams();
     }
     FShared = !CanClone(source);
     FOpen = source && source->Connected();
@@ -327,12 +327,11 @@ bool TSQLSession::CanClone(TDBConnection *source)
 {
     if (!source)
         return false;
-    if (IsInMemorySqlite(source->DriverID(), source->Param(QStringLiteral("Database"))))
+    // A memory database the connection holds under a name of its own is reached by a
+    // second link through that name (local data files are loaded into one such);
+    // one named by the user's own URI is that link's alone.
+    if (source->MemoryName().isEmpty() && IsInMemorySqlite(source->DriverID(), source->Param(QStringLiteral("Database"))))
         return false;
-    // Local data files are loaded into the connection itself; a second one would see none of them.
-    for (const QString &row : source->Params)
-        if (row.startsWith(QLatin1String("LocalSQL"), Qt::CaseInsensitive))
-            return false;
     return QtDriverForDriverID(source->DriverID()) != QString();
 }
 

@@ -45,8 +45,9 @@ class TSQLSession : public QObject {
     Q_OBJECT
 public:
     // source: the connection whose parameters the session copies; it stays the
-    // caller's. In-memory SQLite databases cannot be opened a second time: such
-    // a session runs its jobs on the source connection itself, on the caller's thread.
+    // caller's. An in-memory SQLite database named by the user's own URI cannot be
+    // opened a second time: such a session runs its jobs on the source connection
+    // itself, on the caller's thread.
     explicit TSQLSession(TDBConnection *source, QObject *parent = nullptr);
     // Cancels what runs, then closes the connection behind the jobs queued (the
     // server rolls back an open transaction) on the session's thread; waits for

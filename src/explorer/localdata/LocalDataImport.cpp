@@ -304,7 +304,7 @@ void TPalvenor::ImportDataIntoTable()
     TLocalLoadProgress progress;
     TImportResult result;
     if (TSQLSession::CanClone(conn)) {
-        const QStringList params = conn->Params;
+        const QStringList params = conn->CopyParams();
         RunWithProgress(this, Tr(QStringLiteral("msg.import_progress")) + QStringLiteral(": ") + QFileInfo(plan.Path).fileName(), progress,
                         [&] { result = RunImport(params, plan, &progress); });
     } else {

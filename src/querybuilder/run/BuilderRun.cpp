@@ -4,9 +4,11 @@
 #include "editor/results/ResultTypes.h"
 #include "editor/exec/SQLExecStatement.h"
 #include "editor/exec/SQLExecutionSession.h"
+#include "editor/results/SessionWait.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
 #include "platform/Connection.h"
+#include "platform/ConnectionNative.h"
 #include "platform/Dialogs.h"
 #include "platform/SqlQuote.h"
 #include "querybuilder/QueryBuilder.h"
@@ -14,7 +16,6 @@
 #include "querybuilder/run/QueryResultsWindow.h"
 
 #include <QComboBox>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -274,48 +275,50 @@ QString ColumnStatsStatement(TSQLDialect dialect, const QString &table, const QS
     return s + QStringLiteral("\nFROM ") + qt;
 }
 
-bool ReadColumnStats(TDBConnection *connection, const QString &statement, bool numeric, QList<TColumnStatsRow> *rows,
-                     QString *error)
+bool ReadColumnStats(QWidget *busy, TDBConnection *connection, const QString &statement, bool numeric, QList<TColumnStatsRow> *rows,
+                     QString *error, bool *cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     if (!Usable(connection)) {
         *error = Tr(QStringLiteral("msg.no_connection"));
         return false;
     }
-    // On a session of its own, so the window keeps painting while the server counts.
+    // On a session of its own: the server counts on its thread, the window waits with
+    // Cancel, which stops the statement there (or gives up a server that stopped answering).
     TSQLSession session(connection);
     QList<TResultField> fields;
     QVector<QVariant> values;
     QString err;
-    bool ok = false, done = false;
-    QEventLoop loop;
-    session.Post([&](TSQLSessionRun &run) {
-        if (!run.Db.isOpen()) {
-            err = run.OpenError;
-            return;
-        }
+    bool ok = false, pressed = false;
+    const bool ran = session.RunWaiting(busy, [&](TSQLSessionRun &run) {
         // Read as the grid reads: a minimum, maximum or average whole, in the grid's text.
         const TExactRead read(run.Db, statement);
         QSqlQuery q(run.Db);
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q.exec(read.Sql())) {
-            err = q.lastError().text();
+            err = DriverErrorText(run.Db, q.lastError());
+            run.Failed = true;
             return;
         }
         fields = read.Fields(q, run.Db.driverName());
         TExactRows rows(q);
-        if (rows.Next())
+        if (rows.Next()) {
             for (int i = 0; i < fields.size(); ++i)
                 values << rows.Value(i);
+        } else if (q.lastError().isValid()) {
+            // Firebird counts as the row is fetched: a cancel ends the fetch, not the execution.
+            err = DriverErrorText(run.Db, q.lastError());
+            run.Failed = true;
+            return;
+        }
         ok = true;
-    }, [&] {
-        done = true;
-        loop.quit();
-    }, false);
-    if (!done)
-        loop.exec();
-    if (!ok) {
-        *error = err;
+    }, SessionWaitTexts(), &err, &pressed);
+    if (cancelled)
+        *cancelled = pressed;
+    if (!ran || !ok) {
+        *error = pressed ? Tr(QStringLiteral("msg.wait_cancelled")) : err;
         return false;
     }
     auto column = [&](const char *name) {
@@ -408,9 +411,13 @@ void AnalyzeBuilderField(TOstrivel &builder, int tableID, int fieldIdx, TDBConne
     TColumnStatsDialog dlg(Tr(QStringLiteral("editor.qr_stats_title")) + t->Name + QLatin1Char('.') + f.Name, &builder);
     QList<TColumnStatsRow> rows;
     QString error;
+    bool cancelled = false;
     counting = true;
-    const bool read = ReadColumnStats(connection, sql, numeric, &rows, &error);
+    const bool read = ReadColumnStats(&builder, connection, sql, numeric, &rows, &error, &cancelled);
     counting = false;
+    // A count the user stopped has nothing to show.
+    if (cancelled)
+        return;
     if (read)
         dlg.ShowRows(rows);
     else

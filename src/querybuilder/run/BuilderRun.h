@@ -61,10 +61,11 @@ struct TColumnStatsRow {
     QString Label;
     QString Value;
 };
-// Runs the statistics statement on the connection's own thread of a session;
-// false with the error when it failed.
-bool ReadColumnStats(TDBConnection *connection, const QString &statement, bool numeric,
-                     QList<TColumnStatsRow> *rows, QString *error);
+// Runs the statistics statement on a session's thread while busy takes no input;
+// after a short while a wait with Cancel shows. False with the error when it
+// failed or was cancelled (cancelled then tells that the user pressed Cancel).
+bool ReadColumnStats(QWidget *busy, TDBConnection *connection, const QString &statement, bool numeric,
+                     QList<TColumnStatsRow> *rows, QString *error, bool *cancelled = nullptr);
 
 class TColumnStatsDialog : public QDialog {
     Q_OBJECT

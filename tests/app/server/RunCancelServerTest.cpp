@@ -4,9 +4,12 @@
 // explain and the builder's results window, in the real window.
 #include "../../links/server/OwnServer.h"
 #include "../WorkAreaFixture.h"
+#include "WaitPress.h"
 
 #include "editor/results/ResultGrid.h"
 #include "querybuilder/explain/ExplainRunner.h"
+#include "querybuilder/run/BuilderRun.h"
+#include "platform/SqlQuote.h"
 #include "querybuilder/run/QueryResultsWindow.h"
 
 #include <QApplication>
@@ -20,17 +23,21 @@ using namespace qvtest;
 
 namespace {
 
-// Far longer than any test waits, on each engine.
+// Far longer than any test waits, on each engine; SlowView makes a view of one
+// column N over as long a query, whose column statistics take as long.
 struct TLongEngine {
     const char *Name;
     TSQLDialect Dialect;
     const char *Long;
+    const char *SlowView;
 };
 const TLongEngine LongEngines[] = {
-    {"PostgreSQL", sdPostgreSQL, "SELECT pg_sleep(120)"},
-    {"MariaDB", sdMySQL, "SELECT SLEEP(120)"},
-    {"SQLite", sdSQLite, "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000000) SELECT COUNT(*) FROM c"},
-    {"Firebird", sdFirebird, "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"},
+    {"PostgreSQL", sdPostgreSQL, "SELECT pg_sleep(120)", "CREATE VIEW \"QV_SLOW\" AS SELECT 1 AS \"N\" FROM pg_sleep(120)"},
+    {"MariaDB", sdMySQL, "SELECT SLEEP(120)", "CREATE VIEW QV_SLOW AS SELECT SLEEP(120) AS N"},
+    {"SQLite", sdSQLite, "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000000) SELECT COUNT(*) FROM c",
+     "CREATE VIEW QV_SLOW AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4000000000) SELECT x AS N FROM c"},
+    {"Firebird", sdFirebird, "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d",
+     "CREATE VIEW QV_SLOW (N) AS SELECT 1 FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"},
 };
 
 // How a run is started and what Cancel is pressed on.
@@ -139,6 +146,32 @@ struct RunCancel : WorkAreaWindow {
             return -2;
         return pressed.elapsed();
     }
+
+    // The column statistics of QV_SLOW.N, their wait's Cancel pressed a while after it
+    // showed (beforePress runs once it showed): the call ends within limitMs of the
+    // press, cancelled, and the window's thread is never held.
+    void CancelStatistics(TDBConnection *conn, qint64 limitMs, const char *how, const std::function<void()> &beforePress = {})
+    {
+        const QString sql = ColumnStatsStatement(conn->Dialect(), QStringLiteral("QV_SLOW"), QStringLiteral("N"), true);
+        if (beforePress)
+            qvtest::OnNextModal([&](QWidget *) { beforePress(); }, false);
+        qvtest::TWaitPress press(500);
+        qvtest::TStallMeter stall;
+        QList<TColumnStatsRow> rows;
+        QString error;
+        bool cancelled = false;
+        EXPECT_FALSE(ReadColumnStats(W.get(), conn, sql, true, &rows, &error, &cancelled));
+        const qint64 returned = press.Elapsed();
+        EXPECT_TRUE(cancelled) << error.toStdString();
+        EXPECT_EQ(error, Tr(QStringLiteral("msg.wait_cancelled")));
+        qvtest::ExpectPressedWait(press, returned, stall.WorstMs(), Tr(QStringLiteral("grid.wait_server")), limitMs);
+        RecordProperty(std::string("statistics_end_ms ") + conn->DriverID().toStdString() + " " + how, int(returned - press.PressedAt));
+    }
+    void Exec(TDBConnection *conn, const QString &sql)
+    {
+        QSqlQuery q(conn->Database());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
 };
 
 } // namespace
@@ -221,6 +254,65 @@ TEST_F(RunCancel, CancelEndsARunOnAStoppedServer)
         RecordProperty(std::string("end_ms ") + own.Name + " explain", int(pressed.elapsed()));
         // Once the server is back the tab runs again.
         EXPECT_EQ(RunOnce(QStringLiteral("SELECT 5")), "5");
+        X->CloseAllConnections();
+    }
+}
+
+// The builder's column statistics of a column whose count takes minutes, on each
+// engine: their wait's Cancel ends them, and the connection reads on afterwards.
+TEST_F(RunCancel, CancelEndsColumnStatistics)
+{
+    for (const TLongEngine &e : LongEngines) {
+        SCOPED_TRACE(e.Name);
+        const QStringList params = ParamsOf(e);
+        if (params.isEmpty()) {
+            if (ServersRequired())
+                ADD_FAILURE() << e.Name << " test server settings are missing";
+            continue;
+        }
+        TDBConnection *conn = Open(params, QString::fromLatin1(e.Name));
+        const QString drop = QStringLiteral("DROP VIEW ") + QuoteSqlIdent(QStringLiteral("QV_SLOW"), e.Dialect);
+        QSqlQuery(conn->Database()).exec(drop);
+        Exec(conn, QString::fromLatin1(e.SlowView));
+        CancelStatistics(conn, EndLimitMs, "counting");
+        Exec(conn, drop);
+        X->CloseAllConnections();
+    }
+}
+
+// A server that stops answering while the statistics count, or before their link logged in.
+TEST_F(RunCancel, CancelEndsColumnStatisticsOnAStoppedServer)
+{
+    for (const TOwnEngine &own : OwnEngines) {
+        SCOPED_TRACE(own.Name);
+        TOwnServer server(own.Kind);
+        if (!StartOwnServer(server, own.Name))
+            continue;
+        TDBConnection *conn = Open(server.Params(), QString::fromLatin1(own.Name));
+        const TLongEngine &e = LongEngines[own.Kind == TOwnServer::Postgres ? 0 : 1];
+        Exec(conn, QString::fromLatin1(e.SlowView));
+        {
+            SCOPED_TRACE("stopped while the statement runs");
+            CancelStatistics(conn, EndLimitMs, "stopped counting", [&] { server.Pause(); });
+            server.Resume();
+        }
+        {
+            SCOPED_TRACE("stopped before the login");
+            server.Pause();
+            CancelStatistics(conn, EndLimitMs, "stopped before login");
+            server.Resume();
+        }
+        // Once the server is back the statistics of a plain table come.
+        Exec(conn, QStringLiteral("CREATE TABLE qv_stat_back (n INTEGER)"));
+        Exec(conn, QStringLiteral("INSERT INTO qv_stat_back VALUES (4)"));
+        QList<TColumnStatsRow> rows;
+        QString error;
+        ASSERT_TRUE(ReadColumnStats(W.get(), conn, ColumnStatsStatement(conn->Dialect(), QStringLiteral("qv_stat_back"), QStringLiteral("n"), true),
+                                    true, &rows, &error))
+            << error.toStdString();
+        ASSERT_GE(rows.size(), 5);
+        EXPECT_EQ(rows[0].Value, "1");
+        EXPECT_EQ(rows[4].Value, "4");
         X->CloseAllConnections();
     }
 }

@@ -283,7 +283,7 @@ TEST_P(BuilderRunServer, StatisticsPerColumnType)
         const QString sql = ColumnStatsStatement(E->Dialect, Name(Table.toLatin1().constData()), Name(c.Column), c.Numeric);
         QList<TColumnStatsRow> rows;
         QString err;
-        ASSERT_TRUE(ReadColumnStats(&Conn, sql, c.Numeric, &rows, &err)) << c.Column << ": " << err.toStdString();
+        ASSERT_TRUE(ReadColumnStats(nullptr, &Conn, sql, c.Numeric, &rows, &err)) << c.Column << ": " << err.toStdString();
         ASSERT_EQ(rows.size(), c.Numeric ? 7 : 6) << c.Column;
         EXPECT_EQ(rows[0].Value, "1500") << c.Column;
         if (QLatin1String(c.Column) == QLatin1String("amount")) {
