@@ -304,7 +304,7 @@ QString TagDropTableSQL(const QString &tableName, TSQLDialect dialect);
 QString TagAddColumnSQL(const QString &tableName, const TDBTagColumn &column, TSQLDialect dialect);
 QString TagDropColumnSQL(const QString &tableName, const QString &columnName, TSQLDialect dialect);
 QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, TSQLDialect dialect);
-enum class TColumnChange { Type, Nullability, Default };
+enum class TColumnChange { Type, Nullability, Default, Kind /* computed or not, its expression, ON UPDATE */ };
 // The statements that change one property of a column from current to wanted;
 // empty when the engine cannot change it in place (SQLite rebuilds the table; Firebird
 // keeps a column's character set and collation).

@@ -256,6 +256,7 @@ QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColum
 {
     const TDDLColumnChange what = change == TColumnChange::Type          ? ccType
                                   : change == TColumnChange::Nullability ? ccNullability
+                                  : change == TColumnChange::Kind        ? ccComputed
                                                                          : ccDefault;
     return AlterColumnStatements(NamedTable(tableName), ColumnModel(wanted, dialect, false), ColumnModel(current, dialect, false), what, dialect,
                                  Layout);
@@ -263,10 +264,8 @@ QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColum
 
 QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, TSQLDialect dialect)
 {
-    if (dialect == sdSQLite)
-        return QStringLiteral("-- SQLite: modifica tipo colonna richiede ricreazione tabella") + CRLF + QStringLiteral("-- ALTER TABLE ") +
-               QuoteSqlIdent(tableName, dialect) + QStringLiteral(" MODIFY ") + QuoteSqlIdent(column.Name, dialect) + QLatin1Char(' ') +
-               column.DataType + QLatin1Char(';');
+    if (DialectInfo(dialect).Alter.TypeForm == tfSqliteComment)
+        return AlterColumnDDL(NamedTable(tableName), column.Name, ColumnModel(column, dialect, false), dialect, Layout);
     TDBTagColumn current = column;
     current.DefaultValue.clear(); // the type alone changes
     return TagAlterColumnStatements(tableName, column, current, TColumnChange::Type, dialect).join(CRLF);
@@ -317,9 +316,7 @@ QString TagAddPrimaryKeySQL(const QString &tableName, const QStringList &columns
 
 QString TagDropPrimaryKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
 {
-    if (dialect == sdMySQL)
-        return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" DROP PRIMARY KEY;");
-    return TagDropConstraintSQL(tableName, constraintName, dialect);
+    return DropKeyDDL(NamedTable(tableName), constraintName, dialect);
 }
 
 QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &key, TSQLDialect dialect)
@@ -329,8 +326,7 @@ QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &ke
 
 QString TagDropForeignKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
 {
-    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) +
-           QLatin1String(DialectInfo(dialect).Alter.DropForeignKeyKeyword) + QuoteSqlIdent(constraintName, dialect) + QLatin1Char(';');
+    return DropForeignKeyDDL(NamedTable(tableName), constraintName, dialect);
 }
 
 QString TagAddCheckSQL(const QString &tableName, const TDBTagCheck &check, TSQLDialect dialect)
@@ -340,14 +336,12 @@ QString TagAddCheckSQL(const QString &tableName, const TDBTagCheck &check, TSQLD
 
 QString TagDropConstraintSQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect)
 {
-    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" DROP CONSTRAINT ") +
-           QuoteSqlIdent(constraintName, dialect) + QLatin1Char(';');
+    return DropConstraintDDL(NamedTable(tableName), constraintName, dialect);
 }
 
 QString TagAddExclusionSQL(const QString &tableName, const TDBTagExclusion &exclusion, TSQLDialect dialect)
 {
-    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(tableName, dialect) + QStringLiteral(" ADD CONSTRAINT ") +
-           QuoteSqlIdent(exclusion.Name, dialect) + QLatin1Char(' ') + exclusion.Definition + QLatin1Char(';');
+    return AddConstraintDDL(NamedTable(tableName), exclusion.Name, exclusion.Definition, dialect);
 }
 
 QString TagCreateTypeSQL(const TDBTagUserType &type, TSQLDialect dialect)
@@ -983,8 +977,7 @@ private:
             if (!left.isEmpty())
                 st.Comments << QStringLiteral("-- Opzioni solo nel target, da riportare al default a mano: ") + left.join(QLatin1Char(' '));
             if (!x.SourceDetail.isEmpty())
-                st.Statements << QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(x.TargetTable, D) + QLatin1Char(' ') + x.SourceDetail +
-                                     QLatin1Char(';');
+                st.Statements << AlterTableOptionsDDL(NamedTable(x.TargetTable), x.SourceDetail, D);
             if (D == sdMySQL)
                 out.push_back(st);
             break;
@@ -992,8 +985,7 @@ private:
         case dkTableCollationDiff:
             // Before the columns are added, which take it; the columns it has keep theirs.
             if (D == sdMySQL && !x.SourceDetail.isEmpty())
-                out.push_back(Step(ssAddColumn, i, {QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(x.TargetTable, D) +
-                                                    QStringLiteral(" DEFAULT COLLATE=") + x.SourceDetail + QLatin1Char(';')}));
+                out.push_back(Step(ssAddColumn, i, {AlterTableOptionsDDL(NamedTable(x.TargetTable), QStringLiteral("DEFAULT COLLATE=") + x.SourceDetail, D)}));
             break;
         case dkExclusionMissing:
             if (const TDBTagTable *m = MappedTable(x.LogicalTable))
@@ -1050,8 +1042,7 @@ private:
             TTagScriptStep s = Step(ssDropColumn, i, {}, !Options.WriteDrops);
             if (D == sdSQLite) {
                 s.Comments << QStringLiteral("-- SQLite: DROP COLUMN richiede la ricreazione della tabella");
-                s.Statements << QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(x.TargetTable, D) + QStringLiteral(" DROP COLUMN ") +
-                                    QuoteSqlIdent(x.ObjectName, D) + QLatin1Char(';');
+                s.Statements << DropColumnDDL(NamedTable(x.TargetTable), x.ObjectName, D);
             } else {
                 s.Statements << TagDropColumnSQL(x.TargetTable, x.ObjectName, D);
             }
@@ -1181,8 +1172,7 @@ private:
         };
         if ((D != sdFirebird && D != sdInterBase) || !ix.IsUnique || ix.IsPrimaryKey || ix.Descending || TagIndexHasKinds(ix) || !referenced())
             return TagCreateIndexSQL(table, ix, D);
-        return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, D) + QStringLiteral(" ADD CONSTRAINT ") + QuoteSqlIdent(ix.Name, D) +
-               QStringLiteral(" UNIQUE (") + TagColumnListSQL(ix.Columns, D) + QStringLiteral(");");
+        return AddUniqueDDL(NamedTable(table), {ix.Name, ix.Columns}, D);
     }
 
     static bool IsTypeKind(TDBTagDiffKind k) { return k == dkTypeMissing || k == dkTypeExtra || k == dkTypeDiff; }
@@ -1224,21 +1214,14 @@ private:
             return;
         TDBTagColumn want = *wanted;
         want.Name = current->Name;
-        const QString table = QuoteSqlIdent(x.TargetTable, D), column = QuoteSqlIdent(current->Name, D);
         TTagScriptStep s = Step(ssAlterColumn, i, {});
         s.Comments << QStringLiteral("-- ") + x.ObjectName + QStringLiteral(" KIND: source=") + x.SourceDetail +
                           QStringLiteral("  target=") + x.TargetDetail;
         s.Comments << WarningsFor(x.LogicalTable, wanted->Name);
-        const bool both = TagIsGenerated(want) && TagIsGenerated(*current);
-        if (D == sdMySQL && (both || (!TagIsGenerated(want) && !TagIsGenerated(*current)))) {
-            s.Statements << QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" MODIFY COLUMN ") + TagColumnDefSQL(want, D, false) +
-                                QLatin1Char(';');
-        } else if (D == sdPostgreSQL && !TagIsGenerated(want) && TagIsGenerated(*current)) {
-            // The values stay: the column keeps what it computed.
-            s.Statements << QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ALTER COLUMN ") + column + QStringLiteral(" DROP EXPRESSION;");
-        } else if ((D == sdFirebird || D == sdInterBase) && both) {
-            s.Statements << QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ALTER ") + column + QStringLiteral(" COMPUTED BY (") +
-                                want.GeneratedExpression.trimmed() + QStringLiteral(");");
+        // A column that stops being computed keeps the values it computed.
+        const QStringList inPlace = TagAlterColumnStatements(x.TargetTable, want, *current, TColumnChange::Kind, D);
+        if (!inPlace.isEmpty()) {
+            s.Statements << inPlace;
         } else {
             // No engine turns a plain column into a computed one in place: it is made anew.
             s.Comments << QStringLiteral("-- La colonna %1 viene ricreata: i suoi valori si calcolano dall'espressione.").arg(current->Name);
@@ -1418,13 +1401,7 @@ private:
                 common << c.Name;
         TTagScriptStep s = Step(ssRebuild, first, {});
         s.Comments << QStringLiteral("-- ") + table + QStringLiteral(": con PRAGMA foreign_keys=OFF (lo strumento lo imposta da sé)");
-        s.Statements << QStringLiteral("PRAGMA legacy_alter_table=ON;") << TagCreateTableSQL(p, temp, D)
-                     << QStringLiteral("INSERT INTO ") + QuoteSqlIdent(temp, D) + QStringLiteral(" (") + TagColumnListSQL(common, D) +
-                            QStringLiteral(") SELECT ") + TagColumnListSQL(common, D) + QStringLiteral(" FROM ") + QuoteSqlIdent(table, D) +
-                            QLatin1Char(';')
-                     << TagDropTableSQL(table, D)
-                     << QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(temp, D) + QStringLiteral(" RENAME TO ") + QuoteSqlIdent(table, D) +
-                            QLatin1Char(';');
+        s.Statements << SqliteRebuildDDL(NamedTable(table), temp, TagCreateTableSQL(p, temp, D), common);
         for (TDBTagIndex ix : p.Indexes) {
             if (ix.IsPrimaryKey)
                 continue;
@@ -1432,7 +1409,6 @@ private:
                 ix.Name = QStringLiteral("uq_") + ix.Name.mid(7);
             s.Statements << TagCreateIndexSQL(table, ix, D);
         }
-        s.Statements << QStringLiteral("PRAGMA legacy_alter_table=OFF;");
         return s;
     }
 };

@@ -175,6 +175,11 @@ enum TAlterTypeForm {
 };
 enum TColumnRenameForm { rfAlterTo, rfRenameColumn, rfSpRename };
 enum TTableRenameForm { trCopyRows, trRenameTable, trSpRename, trAlterRenameTo };
+enum TCommentForm {
+    cmCommentOn,        // COMMENT ON TABLE / COLUMN ... IS '...'
+    cmAlterTable,       // ALTER TABLE t COMMENT '...', a column's restated with its definition
+    cmExtendedProperty, // the description property of the table or column
+};
 struct TAlterForms {
     TAlterTypeForm TypeForm;
     const char *TypeKeyword; // between the quoted column and the type
@@ -185,6 +190,10 @@ struct TAlterForms {
     TTableRenameForm TableRename;
     bool IdentityChange;   // ALTER COLUMN c ADD <identity clause> numbers a column, DROP IDENTITY stops it
     bool RetypeKeepsText;  // a new type keeps the column's character set and collation, which ALTER COLUMN cannot change
+    const char *DropKey = nullptr;        // after the table: drops its primary key without a name; null: by the constraint's name
+    const char *DropExpression = nullptr; // after ALTER COLUMN c: the column stops being computed and keeps its values; null: none
+    const char *Recompute = nullptr;      // after the table: a computed column's new expression, %1 the column, %2 the expression
+    TCommentForm Comments = cmCommentOn;
 };
 
 // The referential actions a foreign key may name.

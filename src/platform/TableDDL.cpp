@@ -435,8 +435,11 @@ QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDiale
 QString DropIndexDDL(const TDDLTable &table, const QString &index, TSQLDialect d)
 {
     if (DialectInfo(d).Objects.IndexOfTable)
-        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(index, d) + QStringLiteral(" ON ") + DDLTableName(table, d) + Terminator;
-    // An index lives in its table's schema.
+        return QStringLiteral("DROP INDEX ") + (table.TypedNames ? UserTableName(index, d) : QuoteSqlIdent(index, d))
+               + QStringLiteral(" ON ") + DDLTableName(table, d) + Terminator;
+    // An index lives in its table's schema; a typed name says its schema itself.
+    if (table.TypedNames)
+        return QStringLiteral("DROP INDEX ") + UserTableName(index, d) + Terminator;
     return QStringLiteral("DROP INDEX ") + QuoteSqlName({table.Schema, index}, d) + Terminator;
 }
 
@@ -454,41 +457,118 @@ QString DropColumnDDL(const TDDLTable &table, const QString &column, TSQLDialect
            + NameSql(table, column, dialect) + Terminator;
 }
 
-QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType)
+QString AddUniqueDDL(const TDDLTable &table, const TDDLUnique &unique, TSQLDialect dialect)
 {
-    const TAlterForms &r = DialectInfo(dialect).Alter;
-    if (r.TypeForm == tfSqliteComment)
-        return QStringLiteral("-- SQLite does not support ALTER COLUMN TYPE\n-- Recreate table: ") + table
-               + QStringLiteral(" with new type for ") + column;
-    const QString qc = QuoteSqlIdent(column, dialect);
-    QString s = QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect);
-    switch (r.TypeForm) {
-    case tfTypeKeyword: s += QStringLiteral(" ALTER COLUMN ") + qc + QStringLiteral(" TYPE ") + newType; break;
-    case tfBlank:
-    case tfModify: s += L(r.TypeKeyword) + qc + QLatin1Char(' ') + newType; break;
-    case tfPgUsing:
-        s += QStringLiteral(" ALTER COLUMN ") + qc + QStringLiteral(" TYPE ") + newType + QStringLiteral(" USING ") + qc
-             + QStringLiteral("::") + newType;
-        break;
-    case tfOracleModify: s += QStringLiteral(" MODIFY (") + qc + QLatin1Char(' ') + newType + QLatin1Char(')'); break;
-    case tfSqliteComment: break;
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" ADD ") + NamedIn(table, unique.Name, dialect)
+           + QStringLiteral("UNIQUE (") + NameListIn(table, unique.Columns, dialect) + QLatin1Char(')') + Terminator;
+}
+
+QString AddConstraintDDL(const TDDLTable &table, const QString &name, const QString &definition, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" ADD ") + NamedIn(table, name, dialect)
+           + definition.trimmed() + Terminator;
+}
+
+QString DropConstraintDDL(const TDDLTable &table, const QString &constraint, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QStringLiteral(" DROP CONSTRAINT ")
+           + NameSql(table, constraint, dialect) + Terminator;
+}
+
+QString DropKeyDDL(const TDDLTable &table, const QString &constraint, TSQLDialect dialect)
+{
+    if (const char *drop = DialectInfo(dialect).Alter.DropKey)
+        return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + L(drop) + Terminator;
+    return DropConstraintDDL(table, constraint, dialect);
+}
+
+QString DropForeignKeyDDL(const TDDLTable &table, const QString &key, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + L(DialectInfo(dialect).Alter.DropForeignKeyKeyword)
+           + NameSql(table, key, dialect) + Terminator;
+}
+
+QString AlterTableOptionsDDL(const TDDLTable &table, const QString &options, TSQLDialect dialect)
+{
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, dialect) + QLatin1Char(' ') + options.trimmed() + Terminator;
+}
+
+QString RenameTableDDL(const TDDLTable &table, const QString &newName, TSQLDialect d)
+{
+    TDDLTable renamed = table;
+    renamed.Name = newName;
+    switch (DialectInfo(d).Alter.TableRename) {
+    case trCopyRows: return QString();
+    case trRenameTable: return QStringLiteral("RENAME TABLE ") + DDLTableName(table, d) + QStringLiteral(" TO ") + DDLTableName(renamed, d) + Terminator;
+    case trSpRename:
+        // sp_rename reads the quoted parts of the old name; the new one is taken as it stands.
+        return QStringLiteral("EXEC sp_rename ") + SqlStringLiteral(DDLTableName(table, d), d) + QStringLiteral(", ")
+               + SqlStringLiteral(newName.trimmed(), d) + Terminator;
+    case trAlterRenameTo: break;
     }
+    // The new name stays in the table's schema and is written without it.
+    return QStringLiteral("ALTER TABLE ") + DDLTableName(table, d) + QStringLiteral(" RENAME TO ") + NameSql(table, newName, d) + Terminator;
+}
+
+namespace {
+
+// The description property of a table, or of its column, where the engine keeps comments so.
+QString DescriptionDDL(const TDDLTable &t, const QString &comment, const QString &column, TSQLDialect d)
+{
+    const auto n = [d](const QString &text) { return QLatin1Char('N') + SqlStringLiteral(text, d); };
+    QString s = QStringLiteral("EXEC sys.sp_addextendedproperty @name=N'MS_Description', @value=") + n(comment)
+                + QStringLiteral(", @level0type=N'SCHEMA', @level0name=") + n(t.Schema.isEmpty() ? QStringLiteral("dbo") : t.Schema)
+                + QStringLiteral(", @level1type=N'TABLE', @level1name=") + n(t.Name);
+    if (!column.isNull())
+        s += QStringLiteral(", @level2type=N'COLUMN', @level2name=") + n(column);
     return s + Terminator;
 }
 
-QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString &oldName, const QString &newName)
+} // namespace
+
+QString TableCommentDDL(const TDDLTable &table, const QString &comment, TSQLDialect d)
 {
-    switch (DialectInfo(dialect).Alter.RenameForm) {
-    case rfSpRename:
-        return QStringLiteral("EXEC sp_rename ") + SqlStringLiteral(table + QLatin1Char('.') + oldName, dialect)
-               + QStringLiteral(", ") + SqlStringLiteral(newName, dialect) + QStringLiteral(", 'COLUMN'") + Terminator;
-    case rfAlterTo:
-        return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect) + QStringLiteral(" ALTER COLUMN ")
-               + QuoteSqlIdent(oldName, dialect) + QStringLiteral(" TO ") + QuoteSqlIdent(newName, dialect) + Terminator;
-    case rfRenameColumn: break;
+    switch (DialectInfo(d).Alter.Comments) {
+    case cmAlterTable: return AlterTableOptionsDDL(table, QStringLiteral("COMMENT ") + SqlStringLiteral(comment, d), d);
+    case cmExtendedProperty: return DescriptionDDL(table, comment, QString(), d);
+    case cmCommentOn: break;
     }
-    return QStringLiteral("ALTER TABLE ") + QuoteSqlIdent(table, dialect) + QStringLiteral(" RENAME COLUMN ")
-           + QuoteSqlIdent(oldName, dialect) + QStringLiteral(" TO ") + QuoteSqlIdent(newName, dialect) + Terminator;
+    return QStringLiteral("COMMENT ON TABLE ") + DDLTableName(table, d) + QStringLiteral(" IS ") + SqlStringLiteral(comment, d) + Terminator;
+}
+
+QString ColumnCommentDDL(const TDDLTable &table, const TDDLColumn &column, TSQLDialect d)
+{
+    switch (DialectInfo(d).Alter.Comments) {
+    case cmAlterTable: {
+        // The comment stands in the column's definition, which is restated whole; a UNIQUE or
+        // CHECK restated would be a second constraint.
+        TDDLColumn restated = column;
+        restated.Unique = false;
+        restated.Check.clear();
+        return QStringLiteral("ALTER TABLE ") + DDLTableName(table, d) + L(DialectInfo(d).Alter.TypeKeyword)
+               + DDLColumnDefinition(table, restated, d) + Terminator;
+    }
+    case cmExtendedProperty: return DescriptionDDL(table, column.Comment, column.Name, d);
+    case cmCommentOn: break;
+    }
+    return QStringLiteral("COMMENT ON COLUMN ") + DDLTableName(table, d) + QLatin1Char('.') + NameSql(table, column.Name, d)
+           + QStringLiteral(" IS ") + SqlStringLiteral(column.Comment, d) + Terminator;
+}
+
+QStringList SqliteRebuildDDL(const TDDLTable &table, const QString &temp, const QString &create, const QStringList &columns)
+{
+    const TSQLDialect d = sdSQLite;
+    TDDLTable made = table;
+    made.Name = temp;
+    const QString list = NameListIn(table, columns, d);
+    QString statement = create.trimmed();
+    if (!statement.endsWith(Terminator))
+        statement += Terminator;
+    return {QStringLiteral("PRAGMA legacy_alter_table = ON;"), statement,
+            QStringLiteral("INSERT INTO ") + DDLTableName(made, d) + QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list
+                + QStringLiteral(" FROM ") + DDLTableName(table, d) + Terminator,
+            QStringLiteral("DROP TABLE ") + DDLTableName(table, d) + Terminator, RenameTableDDL(made, table.Name, d),
+            QStringLiteral("PRAGMA legacy_alter_table = OFF;")};
 }
 
 QStringList AlterColumnStatements(const TDDLTable &table, const TDDLColumn &wanted, const TDDLColumn &current,
@@ -500,13 +580,29 @@ QStringList AlterColumnStatements(const TDDLTable &table, const TDDLColumn &want
     const QString head = t + QStringLiteral(" ALTER COLUMN ") + c;
     const QString type = TypeOf(wanted);
     const bool numbered = wanted.Kind == dkIdentity, wasNumbered = current.Kind == dkIdentity;
+    if (change == ccComputed) {
+        const bool computed = wanted.Kind == dkComputed, wasComputed = current.Kind == dkComputed;
+        if (r.TypeForm == tfModify && computed == wasComputed)
+            return {t + L(r.TypeKeyword) + DDLColumnDefinition(table, wanted, d, layout) + Terminator};
+        if (!computed && wasComputed && r.DropExpression)
+            return {head + L(r.DropExpression) + Terminator};
+        if (computed && wasComputed && r.Recompute)
+            return {t + Fill(r.Recompute, {c, wanted.Expression.trimmed()}) + Terminator};
+        // No engine makes a plain column computed in place: the caller drops and adds it.
+        return {};
+    }
     switch (r.TypeForm) {
     case tfSqliteComment: return {};
     case tfModify:
-    case tfOracleModify:
         // One definition sets every property of the column at once.
-        return {t + L(r.TypeKeyword) + DDLColumnDefinition(table, wanted, d, layout)
-                + (r.TypeForm == tfOracleModify ? QStringLiteral(")") : QString()) + Terminator};
+        return {t + L(r.TypeKeyword) + DDLColumnDefinition(table, wanted, d, layout) + Terminator};
+    case tfOracleModify: {
+        // Oracle keeps what the definition leaves out, and refuses NOT NULL on a column that has it already.
+        TDDLColumn restated = wanted;
+        if (change != ccNullability)
+            restated.Nullable = true;
+        return {t + L(r.TypeKeyword) + DDLColumnDefinition(table, restated, d, layout) + QStringLiteral(")") + Terminator};
+    }
     case tfBlank:
         if (change == ccDefault) {
             // The default is a named constraint: one the catalogue holds is dropped by its name only.
@@ -567,6 +663,7 @@ QStringList AlterColumnStatements(const TDDLTable &table, const TDDLColumn &want
         if (wanted.Default.isEmpty())
             return {head + QStringLiteral(" DROP DEFAULT") + Terminator};
         return {head + QStringLiteral(" SET DEFAULT ") + wanted.Default + Terminator};
+    case ccComputed: break;
     }
     return out;
 }
@@ -575,7 +672,8 @@ QString AlterColumnDDL(const TDDLTable &table, const QString &column, const TDDL
                        const TDDLLayout &layout)
 {
     if (DialectInfo(d).Alter.TypeForm == tfSqliteComment)
-        return AlterColumnTypeSQL(d, table.Name, column, TypeOf(changed));
+        return QStringLiteral("-- SQLite does not support ALTER COLUMN TYPE") + layout.LineBreak + QStringLiteral("-- Recreate table: ")
+               + table.Name + QStringLiteral(" with new type for ") + column;
     TDDLColumn wanted = changed;
     wanted.Name = column;
     // The type as it stands today is not known here: the default is restated only where the whole column is.

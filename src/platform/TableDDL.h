@@ -150,11 +150,37 @@ QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDiale
 QString DropIndexDDL(const TDDLTable &table, const QString &index, TSQLDialect dialect);
 QString AddColumnDDL(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect, const TDDLLayout &layout = {});
 QString DropColumnDDL(const TDDLTable &table, const QString &column, TSQLDialect dialect);
-// ALTER TABLE ... ALTER/MODIFY COLUMN with a new type, or the comment that says the engine cannot.
-QString AlterColumnTypeSQL(TSQLDialect dialect, const QString &table, const QString &column, const QString &newType);
-QString RenameColumnSQL(TSQLDialect dialect, const QString &table, const QString &oldName, const QString &newName);
+// ALTER TABLE ... ADD [CONSTRAINT n] UNIQUE (...).
+QString AddUniqueDDL(const TDDLTable &table, const TDDLUnique &unique, TSQLDialect dialect);
+// ALTER TABLE ... ADD CONSTRAINT n with a definition as the engine writes it (EXCLUDE ...).
+QString AddConstraintDDL(const TDDLTable &table, const QString &name, const QString &definition, TSQLDialect dialect);
+QString DropConstraintDDL(const TDDLTable &table, const QString &constraint, TSQLDialect dialect);
+// The primary key dropped in the engine's own words where it has them, else by its constraint's name.
+QString DropKeyDDL(const TDDLTable &table, const QString &constraint, TSQLDialect dialect);
+QString DropForeignKeyDDL(const TDDLTable &table, const QString &key, TSQLDialect dialect);
+// ALTER TABLE ... with table options as the engine writes them (ENGINE=..., DEFAULT COLLATE=...).
+QString AlterTableOptionsDDL(const TDDLTable &table, const QString &options, TSQLDialect dialect);
+// The table renamed within its schema; empty where the engine renames no table and the rows
+// are copied into a new one instead.
+QString RenameTableDDL(const TDDLTable &table, const QString &newName, TSQLDialect dialect);
+// The comment of the table, or of one of its columns: where the engine keeps a column's comment
+// in its definition, the whole definition is restated, so column carries every property.
+QString TableCommentDDL(const TDDLTable &table, const QString &comment, TSQLDialect dialect);
+QString ColumnCommentDDL(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect);
 
-enum TDDLColumnChange { ccType, ccNullability, ccDefault /* the default, and whether the engine numbers the column */ };
+// SQLite's change of a table it cannot alter in place: the new table (create, a CREATE TABLE
+// of the table named temp) filled with the rows of columns, the old table dropped and the new
+// one renamed into its place under the legacy rule, so views and triggers that name the table
+// are not checked against the dropped one. The script runner turns foreign keys off around
+// it and checks them after.
+QStringList SqliteRebuildDDL(const TDDLTable &table, const QString &temp, const QString &create, const QStringList &columns);
+
+enum TDDLColumnChange {
+    ccType,
+    ccNullability,
+    ccDefault,  // the default, and whether the engine numbers the column
+    ccComputed, // whether the column is computed, its expression and what an update sets
+};
 
 // The statements that take one property of a column from current to wanted (named as it is
 // now): the whole definition where the engine restates it, else the property's own clause.

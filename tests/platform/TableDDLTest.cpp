@@ -183,3 +183,54 @@ TEST(TableDDL, IndexInAnotherSchema)
         EXPECT_EQ(DropIndexDDL(t, ix.Name, k.Dialect).toStdString(), k.Drop);
     }
 }
+
+// The engines not run here get their own forms of the table-level changes, with names that
+// need quoting and a schema; a typed name is left for the engine to fold.
+TEST(TableDDL, TableChangesInEachEnginesWords)
+{
+    TDDLTable t;
+    t.Schema = QStringLiteral("Aux ü");
+    t.Name = QStringLiteral("Or]der's");
+    TDDLColumn c = Column("Na me", "NVARCHAR(40)", dkPlain, false);
+    c.Comment = QStringLiteral("it's");
+    c.Unique = true;
+    struct Case {
+        TSQLDialect Dialect;
+        const char *Rename, *DropKey, *TableComment, *ColumnComment;
+    } cases[] = {
+        {sdSQLServer, "EXEC sp_rename '[Aux ü].[Or]]der''s]', 'New';", "ALTER TABLE [Aux ü].[Or]]der's] DROP CONSTRAINT [pk];",
+         "EXEC sys.sp_addextendedproperty @name=N'MS_Description', @value=N'x''y', @level0type=N'SCHEMA', @level0name=N'Aux ü', "
+         "@level1type=N'TABLE', @level1name=N'Or]der''s';",
+         "EXEC sys.sp_addextendedproperty @name=N'MS_Description', @value=N'it''s', @level0type=N'SCHEMA', @level0name=N'Aux ü', "
+         "@level1type=N'TABLE', @level1name=N'Or]der''s', @level2type=N'COLUMN', @level2name=N'Na me';"},
+        {sdMySQL, "RENAME TABLE `Aux ü`.`Or]der's` TO `Aux ü`.`New`;", "ALTER TABLE `Aux ü`.`Or]der's` DROP PRIMARY KEY;",
+         "ALTER TABLE `Aux ü`.`Or]der's` COMMENT 'x''y';",
+         "ALTER TABLE `Aux ü`.`Or]der's` MODIFY COLUMN `Na me` NVARCHAR(40) NOT NULL COMMENT 'it''s';"},
+        {sdOracle, "ALTER TABLE \"Aux ü\".\"Or]der's\" RENAME TO \"New\";", "ALTER TABLE \"Aux ü\".\"Or]der's\" DROP CONSTRAINT \"pk\";",
+         "COMMENT ON TABLE \"Aux ü\".\"Or]der's\" IS 'x''y';", "COMMENT ON COLUMN \"Aux ü\".\"Or]der's\".\"Na me\" IS 'it''s';"},
+        {sdFirebird, "", "ALTER TABLE \"Aux ü\".\"Or]der's\" DROP CONSTRAINT \"pk\";", "COMMENT ON TABLE \"Aux ü\".\"Or]der's\" IS 'x''y';",
+         "COMMENT ON COLUMN \"Aux ü\".\"Or]der's\".\"Na me\" IS 'it''s';"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(int(k.Dialect));
+        EXPECT_EQ(RenameTableDDL(t, QStringLiteral("New"), k.Dialect).toStdString(), k.Rename);
+        EXPECT_EQ(DropKeyDDL(t, QStringLiteral("pk"), k.Dialect).toStdString(), k.DropKey);
+        EXPECT_EQ(TableCommentDDL(t, QStringLiteral("x'y"), k.Dialect).toStdString(), k.TableComment);
+        EXPECT_EQ(ColumnCommentDDL(t, c, k.Dialect).toStdString(), k.ColumnComment);
+    }
+    // Names the user typed: a plain one for the engine to fold, a reserved word quoted.
+    TDDLTable typed;
+    typed.Name = QStringLiteral("orders");
+    typed.TypedNames = true;
+    EXPECT_EQ(DropForeignKeyDDL(typed, QStringLiteral("fk_1"), sdFirebird).toStdString(), "ALTER TABLE orders DROP CONSTRAINT fk_1;");
+    EXPECT_EQ(DropIndexDDL(typed, QStringLiteral("order"), sdPostgreSQL).toStdString(), "DROP INDEX \"order\";");
+    EXPECT_EQ(DropIndexDDL(typed, QStringLiteral("ix_1"), sdSQLServer).toStdString(), "DROP INDEX ix_1 ON orders;");
+    // Oracle keeps a column's nullability where a new type leaves it out, and refuses NOT NULL twice.
+    TDDLTable o;
+    o.Name = QStringLiteral("t");
+    const TDDLColumn wanted = Column("a", "NUMBER(12,2)", dkPlain, false), current = Column("a", "NUMBER(10)", dkPlain, false);
+    EXPECT_EQ(AlterColumnStatements(o, wanted, current, ccType, sdOracle).join('|').toStdString(),
+              "ALTER TABLE \"t\" MODIFY (\"a\" NUMBER(12,2));");
+    EXPECT_EQ(AlterColumnStatements(o, wanted, Column("a", "NUMBER(12,2)"), ccNullability, sdOracle).join('|').toStdString(),
+              "ALTER TABLE \"t\" MODIFY (\"a\" NUMBER(12,2) NOT NULL);");
+}

@@ -38,30 +38,45 @@ const QString Header = QStringLiteral("-- ALTER TABLE migration script\n-- Gener
 
 } // namespace
 
+// The statement after the comment line that names the change, in a script of one table.
+static QString ChangeOf(const QString &script, const char *comment)
+{
+    const qsizetype at = script.indexOf(QLatin1String(comment));
+    return at < 0 ? script : script.mid(script.indexOf('\n', at) + 1).chopped(1);
+}
+
+// A type change keeps the column as it is otherwise: engines that restate the whole column
+// restate a key column's NOT NULL.
 TEST_F(Migration, AlterColumnTypePerDialect)
 {
     const struct {
         TSQLDialect D;
-        const char *Table, *Column, *Type, *Expected;
+        const char *Table, *Column;
+        bool Key;
+        const char *Expected;
     } cases[] = {
-        {sdFirebird, "orders", "amount", "DECIMAL(12,2)", "ALTER TABLE \"orders\" ALTER COLUMN \"amount\" TYPE DECIMAL(12,2);"},
-        {sdInterBase, "orders", "amount", "DECIMAL(12,2)", "ALTER TABLE \"orders\" ALTER COLUMN \"amount\" TYPE DECIMAL(12,2);"},
-        {sdStandard, "orders", "amount", "DECIMAL(12,2)", "ALTER TABLE \"orders\" ALTER COLUMN \"amount\" TYPE DECIMAL(12,2);"},
-        {sdMySQL, "orders", "amount", "DECIMAL(12,2)", "ALTER TABLE `orders` MODIFY COLUMN `amount` DECIMAL(12,2);"},
-        {sdSQLServer, "orders", "amount", "DECIMAL(12,2)", "ALTER TABLE [orders] ALTER COLUMN [amount] DECIMAL(12,2);"},
-        {sdPostgreSQL, "orders", "amount", "DECIMAL(12,2)",
+        {sdFirebird, "orders", "amount", false, "ALTER TABLE \"orders\" ALTER COLUMN \"amount\" TYPE DECIMAL(12,2);"},
+        {sdInterBase, "orders", "amount", false, "ALTER TABLE \"orders\" ALTER COLUMN \"amount\" TYPE DECIMAL(12,2);"},
+        {sdStandard, "orders", "amount", false, "ALTER TABLE \"orders\" ALTER COLUMN \"amount\" TYPE DECIMAL(12,2);"},
+        {sdMySQL, "orders", "amount", false, "ALTER TABLE `orders` MODIFY COLUMN `amount` DECIMAL(12,2);"},
+        {sdMySQL, "orders", "amount", true, "ALTER TABLE `orders` MODIFY COLUMN `amount` DECIMAL(12,2) NOT NULL;"},
+        {sdSQLServer, "orders", "amount", false, "ALTER TABLE [orders] ALTER COLUMN [amount] DECIMAL(12,2) NULL;"},
+        {sdSQLServer, "orders", "amount", true, "ALTER TABLE [orders] ALTER COLUMN [amount] DECIMAL(12,2) NOT NULL;"},
+        {sdPostgreSQL, "orders", "amount", true,
          "ALTER TABLE \"orders\" ALTER COLUMN \"amount\" TYPE DECIMAL(12,2) USING \"amount\"::DECIMAL(12,2);"},
-        {sdOracle, "orders", "amount", "DECIMAL(12,2)", "ALTER TABLE \"orders\" MODIFY (\"amount\" DECIMAL(12,2));"},
-        {sdSQLite, "my orders", "Amount", "DECIMAL(12,2)",
+        // Oracle keeps the nullability the definition leaves out, and refuses NOT NULL twice.
+        {sdOracle, "orders", "amount", true, "ALTER TABLE \"orders\" MODIFY (\"amount\" DECIMAL(12,2));"},
+        {sdSQLite, "my orders", "Amount", false,
          "-- SQLite does not support ALTER COLUMN TYPE\n-- Recreate table: my orders with new type for Amount"},
-        // Names are quoted whole with the closing quote doubled; the type passes through untouched.
-        {sdSQLServer, "a]b", "Mixed Case", "nvarchar(max)", "ALTER TABLE [a]]b] ALTER COLUMN [Mixed Case] nvarchar(max);"},
-        {sdMySQL, "t`1", "select", "", "ALTER TABLE `t``1` MODIFY COLUMN `select` ;"},
-        {sdOracle, "T", "C", "", "ALTER TABLE \"T\" MODIFY (\"C\" );"},
+        // Names are quoted whole with the closing quote doubled.
+        {sdSQLServer, "a]b", "Mixed Case", false, "ALTER TABLE [a]]b] ALTER COLUMN [Mixed Case] DECIMAL(12,2) NULL;"},
+        {sdMySQL, "t`1", "select", false, "ALTER TABLE `t``1` MODIFY COLUMN `select` DECIMAL(12,2);"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(::testing::Message() << DialectFile(c.D) << " " << c.Table);
-        EXPECT_EQ(AlterColumnTypeSQL(c.D, c.Table, c.Column, c.Type), QString::fromUtf8(c.Expected));
+        SCOPED_TRACE(::testing::Message() << DialectFile(c.D) << " " << c.Table << " " << c.Key);
+        const QString script = Script({{c.Table, {{"id", "INTEGER"}, {c.Column, "DECIMAL(12,2)", c.Key}}}},
+                                      {{c.Table, {{"id", "INTEGER"}, {c.Column, "INTEGER", c.Key}}}}, c.D);
+        EXPECT_EQ(ChangeOf(script, "-- TYPE CHANGE"), QString::fromUtf8(c.Expected));
     }
 }
 
@@ -119,16 +134,16 @@ TEST_F(Migration, RenameColumnPerDialect)
         {sdOracle, "t", "a", "b", "ALTER TABLE \"t\" RENAME COLUMN \"a\" TO \"b\";"},
         {sdSQLite, "t", "a", "b", "ALTER TABLE \"t\" RENAME COLUMN \"a\" TO \"b\";"},
         {sdStandard, "t", "a", "b", "ALTER TABLE \"t\" RENAME COLUMN \"a\" TO \"b\";"},
-        {sdSQLServer, "t", "a", "b", "EXEC sp_rename 't.a', 'b', 'COLUMN';"},
-        {sdSQLServer, "dbo.t", "o'k", "it's", "EXEC sp_rename 'dbo.t.o''k', 'it''s', 'COLUMN';"},
-        {sdSQLServer, "", "", "", "EXEC sp_rename '.', '', 'COLUMN';"},
-        {sdPostgreSQL, "", "", "", "ALTER TABLE \"\" RENAME COLUMN \"\" TO \"\";"},
+        // sp_rename reads the quoted parts of the old name, so a dot or quote in a name stays in it.
+        {sdSQLServer, "t", "a", "b", "EXEC sp_rename '[t].[a]', 'b', 'COLUMN';"},
+        {sdSQLServer, "dbo.t", "o'k", "it's", "EXEC sp_rename '[dbo.t].[o''k]', 'it''s', 'COLUMN';"},
         {sdPostgreSQL, "My \"T\"", "Old Name", "New", "ALTER TABLE \"My \"\"T\"\"\" RENAME COLUMN \"Old Name\" TO \"New\";"},
         {sdMySQL, "t`", "a", "b", "ALTER TABLE `t``` RENAME COLUMN `a` TO `b`;"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(DialectFile(c.D));
-        EXPECT_EQ(RenameColumnSQL(c.D, c.Table, c.Old, c.New), QString::fromUtf8(c.Expected));
+        const QString script = Script({{c.Table, {{"id", "INTEGER"}, {c.New, "INTEGER"}}}}, {{c.Table, {{"id", "INTEGER"}, {c.Old, "INTEGER"}}}}, c.D);
+        EXPECT_EQ(ChangeOf(script, "-- POSSIBLE RENAME"), QString::fromUtf8(c.Expected));
     }
 }
 
@@ -193,7 +208,7 @@ TEST_F(Migration, TableRenameGuess)
                        "-- POSSIBLE RENAME: customers.d ? x\nALTER TABLE \"customers\" RENAME COLUMN \"d\" TO \"x\";\n"
                        "-- POSSIBLE RENAME: customers.e ? y\nALTER TABLE \"customers\" RENAME COLUMN \"e\" TO \"y\";\n");
     EXPECT_EQ(Script(cur, old, sdSQLServer).section('\n', 4, 5),
-              "-- POSSIBLE TABLE RENAME detected:\nEXEC sp_rename 'clients', 'customers';");
+              "-- POSSIBLE TABLE RENAME detected:\nEXEC sp_rename '[clients]', 'customers';");
     // Firebird has no RENAME TABLE: the new table is made and filled from the old one.
     EXPECT_EQ(Script({{"b2", {{"id", "INTEGER", true}, {"v", "INTEGER"}}}}, {{"b1", {{"id", "INTEGER"}, {"v", "INTEGER"}}}},
                      sdFirebird),

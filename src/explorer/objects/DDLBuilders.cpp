@@ -72,6 +72,17 @@ QString TypedColumnList(const QString &columns, TSQLDialect dialect)
     return items.join(QLatin1Char(','));
 }
 
+// A table of the explorer as the one DDL writer reads it; the names written with it follow
+// it in being typed by the user.
+TDDLTable DDLTableOf(const TDdlName &table)
+{
+    TDDLTable t;
+    t.Schema = table.Schema;
+    t.Name = table.Name;
+    t.TypedNames = table.Typed;
+    return t;
+}
+
 } // namespace
 
 TDdlName TDdlName::FromTyped(const QString &text)
@@ -158,10 +169,7 @@ QString DropTableSQL(const TDdlName &table, bool ifExists, TSQLDialect dialect)
 QString CreateIndexSQL(const TDdlName &index, const TDdlName &table, const QString &columns, bool unique,
                        bool descending, TSQLDialect dialect)
 {
-    TDDLTable t;
-    t.Schema = table.Schema;
-    t.Name = table.Name;
-    t.TypedNames = table.Typed;
+    TDDLTable t = DDLTableOf(table);
     TDDLIndex ix;
     ix.Name = index.Name;
     ix.TypedName = index.Typed;
@@ -179,13 +187,7 @@ QString CreateIndexSQL(const TDdlName &index, const TDdlName &table, const QStri
 
 QString DropIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)
 {
-    // SQL Server also reads its older form, the table's name first.
-    if (dialect == sdSQLServer)
-        return QStringLiteral("DROP INDEX ") + table.Sql(dialect) + QLatin1Char('.') + QuoteSqlIdent(index.Name, dialect) + QLatin1Char(';');
-    if (DialectInfo(dialect).Objects.IndexOfTable)
-        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + table.Sql(dialect) + QLatin1Char(';');
-    // An index lives in its table's schema.
-    return QStringLiteral("DROP INDEX ") + index.Sql(dialect) + QLatin1Char(';');
+    return DropIndexDDL(DDLTableOf(table), index.Name, dialect);
 }
 
 QString RebuildIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)
@@ -334,8 +336,7 @@ QString DropForeignKeySQL(const TDdlName &table, const TDdlName &constraint, TSQ
 {
     if (!DialectInfo(dialect).AddConstraint)
         return Unsupported("DROP CONSTRAINT");
-    return QStringLiteral("ALTER TABLE ") + table.Sql(dialect) + QLatin1String(DialectInfo(dialect).Alter.DropForeignKeyKeyword)
-        + QuoteSqlIdent(constraint.Name, dialect) + QLatin1Char(';');
+    return DropForeignKeyDDL(DDLTableOf(table), constraint.Name, dialect);
 }
 
 QString CreateSequenceSQL(const TDdlName &name, TSQLDialect dialect, qint64 start, qint64 increment)

@@ -287,21 +287,15 @@ QString SqliteRebuildSQL(const TDdlName &table, const TSqliteTable &def, const s
     const QString body = RetypeSqliteColumns(def.Create, changes, missing);
     if (body.isEmpty())
         return QString();
+    TDDLTable model;
+    model.Schema = table.Schema;
+    model.Name = table.Name;
     TDdlName temp = table;
     temp.Name = QStringLiteral("qv_rebuild_") + table.Name;
-    QStringList columns;
-    for (const QString &c : def.Columns)
-        columns << QuoteSqlIdent(c, sdSQLite);
-    const QString list = columns.join(QStringLiteral(", "));
-    QString s = QStringLiteral("-- SQLite changes a column by rebuilding its table in one transaction; rows, indexes and triggers are kept.") + NL
-        + QStringLiteral("CREATE TABLE ") + temp.Sql(sdSQLite) + QLatin1Char(' ') + body + QLatin1Char(';') + NL
-        + QStringLiteral("INSERT INTO ") + temp.Sql(sdSQLite) + QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list
-        + QStringLiteral(" FROM ") + table.Sql(sdSQLite) + QLatin1Char(';') + NL
-        + QStringLiteral("DROP TABLE ") + table.Sql(sdSQLite) + QLatin1Char(';') + NL
-        // Without the legacy rule the rename checks every view, and a view of the dropped table fails it.
-        + QStringLiteral("PRAGMA legacy_alter_table = ON;") + NL
-        + QStringLiteral("ALTER TABLE ") + temp.Sql(sdSQLite) + QStringLiteral(" RENAME TO ") + QuoteSqlIdent(table.Name, sdSQLite) + QLatin1Char(';') + NL
-        + QStringLiteral("PRAGMA legacy_alter_table = OFF;") + NL;
+    QString s = QStringLiteral("-- SQLite changes a column by rebuilding its table in one transaction; rows, indexes and triggers are kept.") + NL;
+    for (const QString &statement :
+         SqliteRebuildDDL(model, temp.Name, QStringLiteral("CREATE TABLE ") + temp.Sql(sdSQLite) + QLatin1Char(' ') + body, def.Columns))
+        s += statement + NL;
     for (const QString &dependent : def.Dependents)
         s += dependent.trimmed() + QLatin1Char(';') + NL;
     return s;
@@ -690,8 +684,12 @@ QString DropStatement(const TDropObjectItem &item, TSQLDialect d)
     const QString n = ExactName(item.Name, d), t = ExactName(item.TableName, d);
     const bool plain = !DialectInfo(d).DropIfExists;
     switch (item.Kind) {
-    case dokForeignKey:
-        return QStringLiteral("ALTER TABLE ") + t + QLatin1String(DialectInfo(d).Alter.DropForeignKeyKeyword) + n;
+    case dokForeignKey: {
+        // The script ends each statement itself.
+        TDDLTable table;
+        table.Name = item.TableName;
+        return DropForeignKeyDDL(table, item.Name, d).chopped(1);
+    }
     case dokTrigger:
         if (plain)
             return QStringLiteral("DROP TRIGGER ") + n;

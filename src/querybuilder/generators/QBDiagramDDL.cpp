@@ -93,29 +93,7 @@ private:
         return m;
     }
 
-    // The diagram's table as the one DDL writer reads it: the key's columns NOT NULL, raw SQL
-    // as a default, UNIQUE marks in their columns, and the type each field had when mapping changed it.
-    TDDLTable Model(const TQBTable &t) const
-    {
-        TDDLTable m;
-        m.Name = t.Name;
-        m.KeyName = t.Name + QStringLiteral("_PK");
-        for (const TQBField &f : t.Fields) {
-            TDDLColumn c;
-            c.Name = f.Name;
-            c.Type = MapTypeToDialect(D, f.Type);
-            c.Nullable = !f.PrimaryKey;
-            if (IsDefault(f))
-                c.Default = f.WrapperText;
-            c.Unique = !f.PrimaryKey && IsUniqueMarked(f);
-            if (f.Type != c.Type)
-                c.Note = f.Type;
-            m.Columns.push_back(c);
-            if (f.PrimaryKey)
-                m.Key << f.Name;
-        }
-        return m;
-    }
+    TDDLTable Model(const TQBTable &t) const { return DiagramTableModel(t, D); }
 
     TDDLIndex Index(const QString &name, const QString &column, bool unique) const
     {
@@ -211,6 +189,28 @@ private:
 };
 
 } // namespace
+
+TDDLTable DiagramTableModel(const TQBTable &t, TSQLDialect d)
+{
+    TDDLTable m;
+    m.Name = t.Name;
+    m.KeyName = t.Name + QStringLiteral("_PK");
+    for (const TQBField &f : t.Fields) {
+        TDDLColumn c;
+        c.Name = f.Name;
+        c.Type = MapTypeToDialect(d, f.Type);
+        c.Nullable = !f.PrimaryKey;
+        if (IsDefault(f))
+            c.Default = f.WrapperText;
+        c.Unique = !f.PrimaryKey && IsUniqueMarked(f);
+        if (f.Type != c.Type)
+            c.Note = f.Type;
+        m.Columns.push_back(c);
+        if (f.PrimaryKey)
+            m.Key << f.Name;
+    }
+    return m;
+}
 
 std::vector<TQBDDLForeignKey> CollectDiagramForeignKeys(const TQBModel &model)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/SQLDialect.h"
+#include "platform/TableDDL.h"
 #include "querybuilder/QBModel.h"
 
 #include <QString>
@@ -14,6 +15,11 @@ namespace qv {
 std::vector<TQBDDLForeignKey> CollectDiagramForeignKeys(const TQBModel &model);
 // The records whose table equals `table` exactly, in collection order.
 std::vector<TQBDDLForeignKey> ForeignKeysOfTable(const std::vector<TQBDDLForeignKey> &keys, const QString &table);
+
+// The diagram's table as the one DDL writer reads it: the key's columns NOT NULL, raw SQL
+// as a default, UNIQUE marks in their columns, and the type each field had when mapping
+// changed it.
+TDDLTable DiagramTableModel(const TQBTable &table, TSQLDialect dialect);
 
 QString GenerateDiagramDDL(const TQBModel &model, TSQLDialect dialect, bool includeForeignKeys, bool includeIndexes);
 

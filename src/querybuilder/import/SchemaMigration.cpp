@@ -19,14 +19,6 @@ const QString Terminator = QStringLiteral(";");
 
 const TAlterForms &Rules(TSQLDialect d) { return DialectInfo(d).Alter; }
 
-// A text inside a single-quoted SQL string.
-QString InString(const QString &text)
-{
-    QString t = text;
-    t.replace(QLatin1Char('\''), QLatin1String("''"));
-    return t;
-}
-
 const TQBField *FindField(const TQBTable &node, const QString &name)
 {
     for (const TQBField &f : node.Fields)
@@ -58,7 +50,7 @@ std::vector<const TQBTable *> DistinctTables(const TQBNodeList &nodes)
 
 class TScriptWriter {
 public:
-    TScriptWriter(TSQLDialect dialect, const TMigrationOptions &options) : D(dialect), R(Rules(dialect)), O(options) {}
+    TScriptWriter(TSQLDialect dialect, const TMigrationOptions &options) : D(dialect), O(options) {}
 
     QString Q(const QString &name) const { return QuoteSqlIdent(name, D); }
     // A diagram's type (any engine's spelling) as this dialect writes it, as the schema compare maps it.
@@ -111,34 +103,22 @@ public:
     void TableRename(const TQBTable &from, const TQBTable &to)
     {
         Out += QStringLiteral("-- POSSIBLE TABLE RENAME detected:\n");
-        switch (R.TableRename) {
-        case trRenameTable:
-            Out += QStringLiteral("RENAME TABLE ") + Q(from.Name) + QStringLiteral(" TO ") + Q(to.Name) + Terminator;
-            break;
-        case trSpRename:
-            Out += QStringLiteral("EXEC sp_rename '") + InString(from.Name) + QStringLiteral("', '") + InString(to.Name)
-                   + QLatin1Char('\'') + Terminator;
-            break;
-        case trAlterRenameTo:
-            Out += QStringLiteral("ALTER TABLE ") + Q(from.Name) + QStringLiteral(" RENAME TO ") + Q(to.Name) + Terminator;
-            break;
-        case trCopyRows: {
-            // No RENAME TABLE here: the new table takes the rows of the columns both share.
-            Out += QStringLiteral("-- Firebird has no RENAME TABLE: the rows are copied into the new table.\n");
-            CreateTable(to);
-            QStringList common;
-            for (const TQBField &f : to.Fields)
-                if (FindField(from, f.Name) && !common.contains(Q(f.Name)))
-                    common << Q(f.Name);
-            const QString cols = common.join(QStringLiteral(", "));
-            Out += QStringLiteral("INSERT INTO ") + Q(to.Name) + QStringLiteral(" (") + cols + QStringLiteral(") SELECT ")
-                   + cols + QStringLiteral(" FROM ") + Q(from.Name) + Terminator + QLatin1Char('\n');
-            Destructive(QStringLiteral("DROP TABLE ") + Q(from.Name) + Terminator);
-            Out += QLatin1Char('\n');
+        if (const QString rename = RenameTableDDL(Model(from), to.Name, D); !rename.isEmpty()) {
+            Out += rename + QStringLiteral("\n\n");
             return;
         }
-        }
-        Out += QStringLiteral("\n\n");
+        // No RENAME TABLE here: the new table takes the rows of the columns both share.
+        Out += QStringLiteral("-- Firebird has no RENAME TABLE: the rows are copied into the new table.\n");
+        CreateTable(to);
+        QStringList common;
+        for (const TQBField &f : to.Fields)
+            if (FindField(from, f.Name) && !common.contains(Q(f.Name)))
+                common << Q(f.Name);
+        const QString cols = common.join(QStringLiteral(", "));
+        Out += QStringLiteral("INSERT INTO ") + Q(to.Name) + QStringLiteral(" (") + cols + QStringLiteral(") SELECT ")
+               + cols + QStringLiteral(" FROM ") + Q(from.Name) + Terminator + QLatin1Char('\n');
+        Destructive(QStringLiteral("DROP TABLE ") + Q(from.Name) + Terminator);
+        Out += QLatin1Char('\n');
     }
 
     // Columns of a kept (or renamed) table: old is the table as it was, cur as it is now.
@@ -179,12 +159,26 @@ public:
                 done.insert(f.Name);
                 Out += QStringLiteral("-- TYPE CHANGE: ") + cur.Name + QLatin1Char('.') + f.Name + QStringLiteral(" from ")
                        + g->Type + QStringLiteral(" to ") + f.Type + QLatin1Char('\n') + Noted(cur.Name, f)
-                       + AlterColumnTypeSQL(D, cur.Name, f.Name, T(f.Type)) + QLatin1Char('\n');
+                       + TypeChange(Model(cur), f.Name, T(g->Type)) + QLatin1Char('\n');
             }
         }
         for (const auto &[g, f] : renames)
             Out += QStringLiteral("-- POSSIBLE RENAME: ") + cur.Name + QLatin1Char('.') + g->Name + QStringLiteral(" ? ")
-                   + f->Name + QLatin1Char('\n') + RenameColumnSQL(D, cur.Name, g->Name, f->Name) + QLatin1Char('\n');
+                   + f->Name + QLatin1Char('\n') + RenameColumnDDL(Model(cur), g->Name, f->Name, D) + QLatin1Char('\n');
+    }
+
+    // The type alone changes: the column keeps its nullability, which engines that restate
+    // the whole column get written out.
+    QString TypeChange(const TDDLTable &m, const QString &column, const QString &oldType) const
+    {
+        for (const TDDLColumn &wanted : m.Columns)
+            if (wanted.Name == column) {
+                TDDLColumn current = wanted;
+                current.Type = oldType;
+                const QStringList statements = AlterColumnStatements(m, wanted, current, ccType, D);
+                return statements.isEmpty() ? AlterColumnDDL(m, column, wanted, D) : statements.join(QLatin1Char('\n'));
+            }
+        return QString();
     }
 
     void DropTable(const TQBTable &t)
@@ -194,7 +188,6 @@ public:
     }
 
     TSQLDialect D;
-    const TAlterForms &R;
     const TMigrationOptions &O;
     QString Out;
     bool HasDrops = false;

@@ -4,9 +4,9 @@
 
 ALTER TABLE [customers] ADD [email] VARCHAR(100);
 -- TYPE CHANGE: customers.city from VARCHAR(30) to VARCHAR(60)
-ALTER TABLE [customers] ALTER COLUMN [city] VARCHAR(60);
+ALTER TABLE [customers] ALTER COLUMN [city] VARCHAR(60) NULL;
 -- POSSIBLE RENAME: customers.name ? fullname
-EXEC sp_rename 'customers.name', 'fullname', 'COLUMN';
+EXEC sp_rename '[customers].[name]', 'fullname', 'COLUMN';
 -- NEW TABLE
 CREATE TABLE [orders] (
     [id]  INTEGER  NOT NULL,
