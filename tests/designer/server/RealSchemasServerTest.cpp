@@ -542,7 +542,8 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
         {"number_moment_defaults", sdMySQL,
          "CREATE TABLE z (id int PRIMARY KEY, a timestamp NULL DEFAULT 0, b timestamp NOT NULL DEFAULT 00, c datetime DEFAULT 0,"
          " d date DEFAULT 0, e time DEFAULT 0, f datetime DEFAULT 20200102, g time DEFAULT 12, h date DEFAULT 20201231,"
-         " i datetime(3) DEFAULT 20200102123456, j timestamp NULL DEFAULT 0.0, k time DEFAULT 123456);\n"
+         " i datetime(3) DEFAULT 20200102123456, j timestamp NULL DEFAULT 0.0, k time DEFAULT 123456, l date DEFAULT 691231,"
+         " m datetime DEFAULT 700102030405, n date DEFAULT 10102);\n"
          "ALTER TABLE z ALTER COLUMN h SET DEFAULT 0;"},
         {"serial_my", sdMySQL, "CREATE TABLE s (id serial PRIMARY KEY, n int);\nCREATE TABLE u (id serial, n int);"},
         {"serial_lite", sdSQLite, "CREATE TABLE s (id serial PRIMARY KEY, b bigserial, c smallserial NOT NULL, d serial4, e serial8 DEFAULT 3);"},
