@@ -535,6 +535,8 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
          "CREATE TABLE f (u text NOT NULL, o int, KEY u (o), UNIQUE (u(255), o), UNIQUE KEY (u(10)), KEY (u(20), o));"},
         {"whole_number_text_defaults", sdMySQL,
          "CREATE TABLE d (`setid` VARCHAR(32) DEFAULT 00 NOT NULL, t varchar(5) DEFAULT -7, c char(3) DEFAULT +12, n int DEFAULT 00);"},
+        {"whole_number_text_defaults_lite", sdSQLite,
+         "CREATE TABLE d (setid VARCHAR(32) DEFAULT 00 NOT NULL, t varchar(5) DEFAULT -07, c char(3) DEFAULT +12, n int DEFAULT 00);"},
         {"unique_primary_key_pg", sdPostgreSQL,
          "CREATE TABLE userpref (prefid bigserial NOT NULL unique primary key, username varchar(100) NOT NULL);\n"
          "CREATE TABLE k (a int PRIMARY KEY UNIQUE, b int UNIQUE);"},
