@@ -40,8 +40,12 @@ void TSchemaDesignerPort::SetSchema(const TSDSchema &schema) { Designer->SetSche
 void TSchemaDesignerPort::ShowImportDDL(QWidget *owner)
 {
     QString text;
-    if (AskImportDDLText(owner, text))
-        Designer->ImportDDL(text);
+    // The design's dialect follows the active connection's; the standard is no engine of its own.
+    std::optional<TSQLDialect> dialect;
+    if (Designer->Dialect() != sdStandard)
+        dialect = Designer->Dialect();
+    if (AskImportDDLText(owner, text, dialect))
+        Designer->ImportDDL(text, dialect);
 }
 
 bool TSchemaDesignerPort::SaveToFile(const QString &path, QString *error)

@@ -4,8 +4,10 @@
 #include "editor/sql/LongPasteEdit.h"
 #include "i18n/LanguageManager.h"
 #include "platform/Colors.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/UiFont.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +17,7 @@
 
 namespace qv {
 
-bool AskImportDDLText(QWidget *owner, QString &text)
+bool AskImportDDLText(QWidget *owner, QString &text, std::optional<TSQLDialect> &dialect)
 {
     auto tr = [](const char *key) { return TLanguageManager::Instance()->Translate(QLatin1String(key)); };
     QDialog dlg(owner);
@@ -38,6 +40,15 @@ bool AskImportDDLText(QWidget *owner, QString &text)
     edit->setObjectName(QStringLiteral("ddl"));
     edit->setFont(MonoFont(8));
     edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Engines read some forms apart (serial, a number as a date's default): the text's own dialect decides them.
+    auto *dialectLabel = new QLabel(tr("sd.import_dialect"), &dlg);
+    auto *dialects = new QComboBox(&dlg);
+    dialects->setObjectName(QStringLiteral("dialect"));
+    dialects->addItem(tr("sd.import_dialect_unknown"), -1);
+    for (int d = 0; d < SQLDialectCount; ++d)
+        dialects->addItem(DialectDisplayName(d), d);
+    dialects->setCurrentIndex(std::max(0, dialects->findData(dialect ? int(*dialect) : -1)));
+    dialectLabel->setBuddy(dialects);
     auto *import = new QPushButton(Tr(QStringLiteral("qb.w_import_btn")), &dlg);
     auto *cancel = new QPushButton(tr("btn.cancel"), &dlg);
     import->setObjectName(QStringLiteral("ok"));
@@ -47,6 +58,8 @@ bool AskImportDDLText(QWidget *owner, QString &text)
     QObject::connect(edit, &TLongPasteEdit::LoadingChanged, import, [import](bool loading) { import->setEnabled(!loading); });
     QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(dialectLabel);
+    buttons->addWidget(dialects);
     buttons->addStretch(1);
     buttons->addWidget(import);
     buttons->addWidget(cancel);
@@ -60,6 +73,8 @@ bool AskImportDDLText(QWidget *owner, QString &text)
     if (result != QDialog::Accepted || edit->toPlainText().trimmed().isEmpty())
         return false;
     text = edit->toPlainText();
+    const int chosen = dialects->currentData().toInt();
+    dialect = chosen < 0 ? std::nullopt : std::optional<TSQLDialect>(TSQLDialect(chosen));
     return true;
 }
 

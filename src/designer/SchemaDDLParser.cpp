@@ -1,5 +1,7 @@
 // The reader of CREATE TABLE text: tolerant of every dialect, it passes over
-// whatever it does not understand and keeps what the designer can hold.
+// whatever it does not understand and keeps what the designer can hold. Told the
+// dialect of the text, it reads the forms whose meaning differs between engines as
+// that engine does.
 #include "designer/SchemaDDLWriter.h"
 
 #include <QHash>
@@ -164,9 +166,66 @@ QString Unquote(const QString &literal, bool backslashEscapes)
     return body;
 }
 
+// How an engine reads the type names serial, bigserial... that some engines number by.
+enum TSerialReading {
+    srNumbered, // an integer of the named width that numbers its rows, NOT NULL (PostgreSQL)
+    srMySql,    // SERIAL alone: BIGINT UNSIGNED NOT NULL AUTO_INCREMENT UNIQUE
+    srPlain,    // a type name like any other: no numbering, nullable (SQLite gives it numeric affinity)
+};
+
+// The forms a dialect reads its own way; the tolerant reading of an unknown text is the first row.
+struct TDDLReadRules {
+    TSerialReading Serials = srNumbered;
+    bool NumberMoments = false; // a number as a date or time default is the moment its digits spell (0: the zero date)
+};
+
+TDDLReadRules RulesOf(std::optional<TSQLDialect> dialect)
+{
+    TDDLReadRules r;
+    if (dialect == sdMySQL) {
+        r.Serials = srMySql;
+        r.NumberMoments = true;
+    } else if (dialect == sdSQLite) {
+        r.Serials = srPlain;
+    }
+    return r;
+}
+
+bool IsMomentType(TSDColumnType type) { return type == ctDate || type == ctTime || type == ctDateTime || type == ctTimestamp; }
+
+// MariaDB stores a number given as a date or time column's default as the moment its digits spell:
+// 0 is the zero date; YYMMDD, YYYYMMDD, YYMMDDhhmmss and YYYYMMDDhhmmss a day and time (a two-digit
+// year below 70 in this century); hhmmss a time. Any other number is refused by the engine and stays as written.
+QString MySqlMomentOfNumber(TSDColumnType type, const QString &value)
+{
+    static const QRegularExpression number(QStringLiteral("^([0-9]+)(?:\\.0*)?$"));
+    const QRegularExpressionMatch m = number.match(value.trimmed());
+    if (!m.hasMatch())
+        return value;
+    QString digits = m.captured(1);
+    digits.remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
+    const auto quoted = [](const QString &t) { return QLatin1Char('\'') + t + QLatin1Char('\''); };
+    const auto clock = [](const QString &d) { return d.left(2) + QLatin1Char(':') + d.mid(2, 2) + QLatin1Char(':') + d.mid(4, 2); };
+    if (type == ctTime)
+        return digits.size() <= 6 ? quoted(clock(digits.rightJustified(6, QLatin1Char('0')))) : value;
+    const bool withClock = type != ctDate;
+    if (digits == QLatin1String("0"))
+        return quoted(withClock ? QStringLiteral("0000-00-00 00:00:00") : QStringLiteral("0000-00-00"));
+    if (digits.size() == 5 || digits.size() == 11)
+        digits.prepend(QLatin1Char('0'));
+    if (digits.size() == 6 || digits.size() == 12)
+        digits.prepend(digits.left(2).toInt() < 70 ? QStringLiteral("20") : QStringLiteral("19"));
+    if (digits.size() != 8 && digits.size() != 14)
+        return value;
+    QString moment = digits.left(4) + QLatin1Char('-') + digits.mid(4, 2) + QLatin1Char('-') + digits.mid(6, 2);
+    if (withClock)
+        moment += QLatin1Char(' ') + (digits.size() == 14 ? clock(digits.mid(8)) : QStringLiteral("00:00:00"));
+    return quoted(moment);
+}
+
 class TDDLReader {
 public:
-    TDDLReader(const QString &text, TSDSchema &schema) : S(text), Schema(schema)
+    TDDLReader(const QString &text, TSDSchema &schema, const TDDLReadRules &rules) : S(text), Schema(schema), Rules(rules)
     {
         for (int i = 0; i < Schema.Tables.size(); ++i)
             NoteTable(i);
@@ -192,6 +251,7 @@ public:
 private:
     const QString &S;
     TSDSchema &Schema;
+    const TDDLReadRules &Rules;
     qsizetype Pos = 0;
     // The first table of each name, ASCII case folded: a dump alters, indexes and comments
     // on every table it creates, so a search through all of them would be quadratic.
@@ -323,7 +383,7 @@ private:
         if (!create && !(Is(verb, "ALTER") && Is(what, "TABLE")))
             return;
         const int before = int(Schema.Tables.size());
-        TDDLReader(statement, Schema).Run();
+        TDDLReader(statement, Schema, Rules).Run();
         for (int i = before; i < Schema.Tables.size(); ++i)
             NoteTable(i);
     }
@@ -620,10 +680,11 @@ private:
                 const int col = FindTableColumn(t, Take().Text);
                 if (TakeIf("SET") && TakeIf("DEFAULT")) {
                     const QString value = TakeDefault();
-                    if (col >= 0 && value.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive))
+                    if (col >= 0 && value.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive)) {
                         t.Columns[col].AutoIncrement = true;
-                    else if (col >= 0)
                         t.Columns[col].DefaultValue = value;
+                    } else if (col >= 0)
+                        t.Columns[col].DefaultValue = StoredDefault(t.Columns[col], value);
                 } else if (TakeIf("ADD") && TakeIf("GENERATED")) {
                     // ALWAYS / BY DEFAULT, then AS IDENTITY and its options.
                     while (!Peek().IsEnd() && !PeekIs("IDENTITY") && !PeekIs("(") && !PeekIs(",") && !PeekIs(";"))
@@ -1083,10 +1144,19 @@ private:
             static const QStringList serials = {QStringLiteral("SERIAL"), QStringLiteral("SERIAL4"), QStringLiteral("BIGSERIAL"),
                                                 QStringLiteral("SERIAL8"), QStringLiteral("SMALLSERIAL"), QStringLiteral("SERIAL2")};
             const qsizetype si = serials.indexOf(up);
-            if (si >= 0) {
+            if (si >= 0 && Rules.Serials == srNumbered) {
                 c.Type = si < 2 ? ctInteger : si < 4 ? ctBigInt : ctSmallInt;
                 c.AutoIncrement = true;
                 c.Nullable = false; // the engine makes a serial NOT NULL, key or not
+                custom.clear();
+            } else if (si == 0 && Rules.Serials == srMySql) {
+                c.Type = ctBigInt;
+                c.AutoIncrement = c.Unique = true;
+                c.Nullable = false;
+                custom.clear();
+            } else if (si >= 0 && Rules.Serials == srPlain) {
+                // A name holding none of INT, CHAR, CLOB, TEXT, BLOB, REAL, FLOA, DOUB: numeric affinity.
+                c.Type = ctNumeric;
                 custom.clear();
             }
         }
@@ -1156,6 +1226,21 @@ private:
         return S.mid(begin, end - begin).trimmed();
     }
 
+    // A default as the engine stores it for the column's type.
+    QString StoredDefault(const TSDColumn &c, const QString &value) const
+    {
+        // A whole number as a text column's default is stored as its text ('0' for DEFAULT 00) by every engine.
+        if (IsTextType(c.Type)) {
+            bool whole = false;
+            const qlonglong n = value.toLongLong(&whole);
+            if (whole && !value.contains(QLatin1Char(' ')))
+                return QLatin1Char('\'') + QString::number(n) + QLatin1Char('\'');
+        }
+        if (Rules.NumberMoments && IsMomentType(c.Type))
+            return MySqlMomentOfNumber(c.Type, value);
+        return value;
+    }
+
     void ReadColumn(TSDTable &t, const TToken &nameTok)
     {
         TSDColumn c;
@@ -1184,19 +1269,11 @@ private:
             } else if (Is(o, "NULL")) {
                 c.Nullable = true;
             } else if (Is(o, "DEFAULT")) {
-                c.DefaultValue = TakeDefault();
-                // A whole number as a text column's default is stored as its text ('0' for DEFAULT 00) by every engine.
-                if (IsTextType(c.Type)) {
-                    bool whole = false;
-                    const qlonglong n = c.DefaultValue.toLongLong(&whole);
-                    if (whole && !c.DefaultValue.contains(QLatin1Char(' ')))
-                        c.DefaultValue = QLatin1Char('\'') + QString::number(n) + QLatin1Char('\'');
-                }
-                // A sequence's next value numbers the rows, as it does set by ALTER COLUMN ... SET DEFAULT.
-                if (c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive)) {
+                c.DefaultValue = StoredDefault(c, TakeDefault());
+                // A sequence's next value numbers the rows, as it does set by ALTER COLUMN ... SET DEFAULT
+                // (the call stays until the whole text tells whether the column takes NULL).
+                if (c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive))
                     c.AutoIncrement = true;
-                    c.DefaultValue.clear();
-                }
             } else if (Is(o, "PRIMARY")) {
                 Take();
                 c.PrimaryKey = true;
@@ -1258,7 +1335,10 @@ private:
                         c.Type = ctNText;
                 }
             } else if (Is(o, "UNSIGNED") || Is(o, "SIGNED") || Is(o, "ZEROFILL") || Is(o, "BINARY")) {
-                // part of the type on MySQL (BINARY: the binary collation of a text); the designer has no unsigned types
+                // part of the type on MySQL (BINARY: the binary collation of a text); the designer has no unsigned types.
+                // MySQL's BOOLEAN is a signed TINYINT(1): an unsigned one is a small number.
+                if (c.Type == ctBoolean && (Is(o, "UNSIGNED") || Is(o, "ZEROFILL")))
+                    c.Type = ctTinyInt;
             } else if (Is(o, "COMMENT")) {
                 if (Peek().Text.startsWith(QLatin1Char('\'')))
                     c.Comment = Unquote(Take().Text, true);
@@ -1330,11 +1410,12 @@ TSDColumnType ColumnTypeFromSQL(const QString &typeName, int &length, int &preci
     return ctCustom;
 }
 
-bool SchemaFromDDL(const QString &text, TSDSchema &schema)
+bool SchemaFromDDL(const QString &text, TSDSchema &schema, std::optional<TSQLDialect> dialect)
 {
     schema.Tables.clear();
     schema.ForeignKeys.clear();
-    TDDLReader(text, schema).Run();
+    const TDDLReadRules rules = RulesOf(dialect);
+    TDDLReader(text, schema, rules).Run();
     // MySQL keeps a prefix as long as its CHAR or VARCHAR column as the whole column.
     for (TSDTable &t : schema.Tables)
         for (TSDIndex &ix : t.Indexes) {
@@ -1356,6 +1437,19 @@ bool SchemaFromDDL(const QString &text, TSDSchema &schema)
                 lengths[i] = 0;
         }
         SetTablePrimaryKey(t, key, lengths);
+    }
+    // A column that takes NULL only draws its default from a sequence, which no identity does; the
+    // sequence numbers the others.
+    for (TSDTable &t : schema.Tables) {
+        const QStringList key = TablePrimaryKey(t);
+        for (TSDColumn &c : t.Columns) {
+            if (!c.AutoIncrement || !c.DefaultValue.startsWith(QLatin1String("nextval("), Qt::CaseInsensitive))
+                continue;
+            if (c.Nullable && !c.PrimaryKey && !key.contains(c.Name, Qt::CaseInsensitive))
+                c.AutoIncrement = false;
+            else
+                c.DefaultValue.clear();
+        }
     }
     // REFERENCES p without columns names p's primary key.
     for (TSDForeignKey &k : schema.ForeignKeys) {
@@ -1497,9 +1591,9 @@ void DropSwallowedText(TSDTable &t)
 
 } // namespace
 
-bool DdlImportParse(TSDSchema &schema, const QString &text)
+bool DdlImportParse(TSDSchema &schema, const QString &text, std::optional<TSQLDialect> dialect)
 {
-    SchemaFromDDL(FencedBlocks(text), schema);
+    SchemaFromDDL(FencedBlocks(text), schema, dialect);
     for (TSDTable &t : schema.Tables)
         DropSwallowedText(t);
     // A table without columns is no table to design; its keys stay. A design

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace qv {
 
@@ -28,14 +29,16 @@ QString DDLDialectLabel(TSQLDialect dialect);
 // Reads every CREATE TABLE statement of the text into schema (its tables and
 // keys are replaced, its name kept). Table constraints, column REFERENCES and
 // ALTER TABLE ... ADD ... FOREIGN KEY statements become keys and flags; true
-// when at least one table was read.
-bool SchemaFromDDL(const QString &text, TSDSchema &schema);
+// when at least one table was read. The text's dialect, when known, decides the
+// forms engines read apart (serial types, a number as a date's default); without
+// one every engine's forms are taken.
+bool SchemaFromDDL(const QString &text, TSDSchema &schema, std::optional<TSQLDialect> dialect = std::nullopt);
 TSDColumnType ColumnTypeFromSQL(const QString &typeName, int &length, int &precision, int &scale,
                                 QString &customType);
 // Pasted text (often an AI chat's answer): the content of complete ``` blocks
 // when there is one, else the whole text, read as SchemaFromDDL does; the
 // tables stand in rows of seven from (50, 50). True when a table was read.
-bool DdlImportParse(TSDSchema &schema, const QString &text);
+bool DdlImportParse(TSDSchema &schema, const QString &text, std::optional<TSQLDialect> dialect = std::nullopt);
 // The next token at or after pos (0-based here), pos moved past it; empty at the end.
 QString NextSQLToken(const QString &text, qsizetype &pos);
 

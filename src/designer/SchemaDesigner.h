@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QMenu;
@@ -76,7 +77,8 @@ public:
     bool LoadFromJSON(const QString &text, QString *error = nullptr);
     // False with the reason when the file cannot be read or is damaged; the design then stays.
     bool LoadFromFile(const QString &path, QString *error = nullptr);
-    bool ImportDDL(const QString &text);
+    // dialect: the text's, when known (see SchemaFromDDL).
+    bool ImportDDL(const QString &text, std::optional<TSQLDialect> dialect = std::nullopt);
     void SetDialect(TSQLDialect dialect);
     void AddTable(const QString &name);
     void ShowTableDialog(int table);

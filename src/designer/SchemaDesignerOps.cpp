@@ -195,11 +195,11 @@ bool TSchemaDesigner::LoadFromFile(const QString &path, QString *error)
     return LoadFromJSON(text, error);
 }
 
-bool TSchemaDesigner::ImportDDL(const QString &text)
+bool TSchemaDesigner::ImportDDL(const QString &text, std::optional<TSQLDialect> dialect)
 {
     TSDSchema local;
     local.Name = QStringLiteral("Schema");
-    if (!SchemaFromDDL(text, local))
+    if (!SchemaFromDDL(text, local, dialect))
         return false;
     ReplaceSchema(std::move(local), {}, true);
     DoSchemaChanged();

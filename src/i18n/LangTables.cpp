@@ -78,6 +78,7 @@ void BuildAll(TTableBuilder &b)
     WriteRows(b, ScriptDumpRows);
     WriteRows(b, CompareKindRows);
     WriteRows(b, CompareStorageRows);
+    WriteRows(b, DesignerImportRows);
     for (const TLanguageBlock &l : ResultBlocks)
         Write(b, l.Language, l.Block);
 }

@@ -97,6 +97,8 @@ extern const TRowBlock ScriptDumpRows;
 extern const TRowBlock CompareKindRows;
 // The schema compares' texts for collations, NULLS NOT DISTINCT, storage parameters and tablespaces.
 extern const TRowBlock CompareStorageRows;
+// The designer's DDL import dialog: the dialect of the pasted text.
+extern const TRowBlock DesignerImportRows;
 
 struct TTableBuilder {
     std::function<void(const QString &language, const QString &key, const QString &text)> Add;

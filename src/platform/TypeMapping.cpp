@@ -965,9 +965,13 @@ QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect 
     case dNone:
     case dNull: return QString();
     case dNumber:
-        // A text column holds the number as the text it was written in.
-        if (ClassOfType(type, dialect) == TTypeClass::Text)
-            return QLatin1Char('\'') + def.Text + QLatin1Char('\'');
+        // A text column holds the number as the text it was written in, but for a whole number's digits:
+        // every engine stores the number (SQLite's catalogue still tells DEFAULT 00 as written, its rows get '0').
+        if (ClassOfType(type, dialect) == TTypeClass::Text) {
+            static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+            const QString text = whole.match(def.Text.trimmed()).hasMatch() ? CanonicalSqlNumber(def.Text) : def.Text;
+            return QLatin1Char('\'') + text + QLatin1Char('\'');
+        }
         return CanonicalSqlNumber(def.Text);
     case dString: {
         // A number column holds a quoted number as the number ('0' and 0 alike).

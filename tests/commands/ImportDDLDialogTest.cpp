@@ -4,9 +4,12 @@
 #include "commands/ImportDDLDialog.h"
 #include "designer/SchemaDesigner.h"
 #include "editor/sql/LongPasteEdit.h"
+#include "i18n/LanguageManager.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -37,7 +40,8 @@ TEST(ImportDDLDialog, AScriptOfThousandsOfTablesIsPastedBesideTheWindow)
         return import->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     };
     QString text;
-    const bool accepted = AskImportDDLText(nullptr, text);
+    std::optional<TSQLDialect> dialect;
+    const bool accepted = AskImportDDLText(nullptr, text, dialect);
     TSchemaDesigner::DialogRunner() = {};
     QApplication::clipboard()->clear();
     ASSERT_TRUE(accepted);
@@ -46,4 +50,50 @@ TEST(ImportDDLDialog, AScriptOfThousandsOfTablesIsPastedBesideTheWindow)
     TSchemaDesigner designer;
     ASSERT_TRUE(designer.ImportDDL(text));
     EXPECT_EQ(designer.Schema().Tables.size(), 10000);
+}
+
+// The dialect choice starts at the dialect it is given (the design's, which follows the active
+// connection), or at "unknown" without one, and the user's choice decides how the text is read:
+// SQLite takes serial for a plain nullable column, the tolerant reading for a numbered one.
+TEST(ImportDDLDialog, TheChosenDialectDecidesHowTheTextIsRead)
+{
+    const QString ddl = QStringLiteral("CREATE TABLE Snapshot (SnapshotId serial, Name TEXT NOT NULL);");
+    struct Case {
+        const char *Name;
+        std::optional<TSQLDialect> Offered;
+        std::optional<TSQLDialect> Chosen;
+        bool Numbered;
+    };
+    const Case cases[] = {
+        {"offered_sqlite_kept", sdSQLite, sdSQLite, false},
+        {"offered_none_kept", std::nullopt, std::nullopt, true},
+        {"offered_mysql_sqlite_chosen", sdMySQL, sdSQLite, false},
+        {"offered_sqlite_unknown_chosen", sdSQLite, std::nullopt, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString shown;
+        TSchemaDesigner::DialogRunner() = [&](QDialog *dlg) {
+            auto *edit = dlg->findChild<TLongPasteEdit *>(QStringLiteral("ddl"));
+            auto *dialects = dlg->findChild<QComboBox *>(QStringLiteral("dialect"));
+            if (!edit || !dialects)
+                return int(QDialog::Rejected);
+            shown = dialects->currentText();
+            dialects->setCurrentIndex(dialects->findData(c.Chosen ? int(*c.Chosen) : -1));
+            edit->setPlainText(ddl);
+            return int(QDialog::Accepted);
+        };
+        QString text;
+        std::optional<TSQLDialect> dialect = c.Offered;
+        const bool accepted = AskImportDDLText(nullptr, text, dialect);
+        TSchemaDesigner::DialogRunner() = {};
+        ASSERT_TRUE(accepted);
+        EXPECT_EQ(shown, c.Offered ? DialectDisplayName(*c.Offered) : TLanguageManager::Instance()->Translate(QStringLiteral("sd.import_dialect_unknown")));
+        EXPECT_EQ(dialect, c.Chosen);
+        TSchemaDesigner designer;
+        ASSERT_TRUE(designer.ImportDDL(text, dialect));
+        const TSDColumn &id = designer.Schema().Tables.value(0).Columns.value(0);
+        EXPECT_EQ(id.AutoIncrement, c.Numbered);
+        EXPECT_EQ(id.Nullable, !c.Numbered);
+    }
 }

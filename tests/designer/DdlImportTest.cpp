@@ -186,3 +186,54 @@ TEST(DdlImport, BinaryTextAndSequenceDefaultsKeepTheColumnsOptions)
     EXPECT_EQ(t.Columns[1].DefaultValue.toStdString(), "''");
     EXPECT_TRUE(t.Columns[2].Nullable);
 }
+
+// The text's dialect decides the forms engines read apart; without one every engine's forms are
+// taken as before. Each column as "name type default null|not-null [identity] [unique]".
+TEST(DdlImport, TheTextsDialectDecidesTheFormsEnginesReadApart)
+{
+    struct Case {
+        const char *Name;
+        std::optional<TSQLDialect> Dialect;
+        const char *Sql;
+        const char *Expected;
+    };
+    const Case cases[] = {
+        {"serial_unknown", std::nullopt, "CREATE TABLE t (a serial, b bigserial, c serial2);",
+         "a INTEGER - not-null identity\nb BIGINT - not-null identity\nc SMALLINT - not-null identity"},
+        {"serial_sqlite", sdSQLite, "CREATE TABLE t (a serial, b bigserial NOT NULL, c serial2 DEFAULT 4);",
+         "a NUMERIC(10,0) - null\nb NUMERIC(10,0) - not-null\nc NUMERIC(10,0) 4 null"},
+        {"serial_mysql", sdMySQL, "CREATE TABLE t (a serial, b serial PRIMARY KEY);",
+         "a BIGINT - not-null identity unique\nb BIGINT - not-null identity"},
+        {"serial_postgresql", sdPostgreSQL, "CREATE TABLE t (a serial, b bigserial);", "a INTEGER - not-null identity\nb BIGINT - not-null identity"},
+        {"zero_moments_unknown", std::nullopt, "CREATE TABLE t (a timestamp DEFAULT 0, b date DEFAULT 20200102);", "a TIMESTAMP 0 null\nb DATE 20200102 null"},
+        {"zero_moments_mysql", sdMySQL,
+         "CREATE TABLE t (a timestamp DEFAULT 0, b date DEFAULT 20200102, c datetime DEFAULT 20200102030405, d time DEFAULT 1234,"
+         " e date DEFAULT 5, f time DEFAULT 1234567, g datetime DEFAULT '0', h datetime DEFAULT 0.00, i date DEFAULT 000,"
+         " j date DEFAULT 700102, k date DEFAULT 691231, l datetime DEFAULT 200102030405, m datetime DEFAULT 200102,"
+         " n date DEFAULT 20200102030405, o date DEFAULT 10102);",
+         "a TIMESTAMP '0000-00-00 00:00:00' null\nb DATE '2020-01-02' null\nc TIMESTAMP '2020-01-02 03:04:05' null\n"
+         "d TIME '00:12:34' null\ne DATE 5 null\nf TIME 1234567 null\ng TIMESTAMP '0' null\nh TIMESTAMP '0000-00-00 00:00:00' null\n"
+         "i DATE '0000-00-00' null\nj DATE '1970-01-02' null\nk DATE '2069-12-31' null\nl TIMESTAMP '2020-01-02 03:04:05' null\n"
+         "m TIMESTAMP '2020-01-02 00:00:00' null\nn DATE '2020-01-02' null\no DATE '2001-01-02' null"},
+        {"zero_moment_altered_mysql", sdMySQL, "CREATE TABLE t (a date);\nALTER TABLE t ALTER COLUMN a SET DEFAULT 0;", "a DATE '0000-00-00' null"},
+        {"zero_moments_postgresql", sdPostgreSQL, "CREATE TABLE t (a timestamp DEFAULT 0);", "a TIMESTAMP 0 null"},
+        {"sequence_default", std::nullopt,
+         "CREATE TABLE t (a int DEFAULT nextval('s'), b int DEFAULT nextval('s') NOT NULL, c int DEFAULT nextval('s'), d int,"
+         " PRIMARY KEY (c));\nALTER TABLE t ALTER COLUMN d SET DEFAULT nextval('s');",
+         "a INTEGER nextval('s') null\nb INTEGER - not-null identity\nc INTEGER - not-null identity\nd INTEGER nextval('s') null"},
+        {"unsigned_tinyint_one", sdMySQL, "CREATE TABLE t (a tinyint(1) unsigned, b tinyint(1), c tinyint(1) zerofill);",
+         "a SMALLINT - null\nb BOOLEAN - null\nc SMALLINT - null"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSDSchema s;
+        ASSERT_TRUE(DdlImportParse(s, QString::fromLatin1(c.Sql), c.Dialect));
+        QStringList columns;
+        for (const TSDColumn &col : s.Tables.value(0).Columns)
+            columns << QStringLiteral("%1 %2 %3 %4%5%6")
+                           .arg(col.Name, ColumnTypeToSQL(col, sdStandard), col.DefaultValue.isEmpty() ? QStringLiteral("-") : col.DefaultValue,
+                                col.Nullable && !col.PrimaryKey ? QStringLiteral("null") : QStringLiteral("not-null"),
+                                col.AutoIncrement ? QStringLiteral(" identity") : QString(), col.Unique ? QStringLiteral(" unique") : QString());
+        EXPECT_EQ(columns.join(QLatin1Char('\n')).toStdString(), std::string(c.Expected));
+    }
+}

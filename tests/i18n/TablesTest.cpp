@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1893u);
+    EXPECT_EQ(unique.size(), 1895u);
     EXPECT_EQ(perNs.size(), 41u);
-    EXPECT_EQ(perClass["core"], 1497);
+    EXPECT_EQ(perClass["core"], 1499);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1893, 1893, 0, 0});
-    ExpectTotals({"en", 1893, 1893, 0, 0});
+    ExpectTotals({"it", 1895, 1895, 0, 0});
+    ExpectTotals({"en", 1895, 1895, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -536,7 +536,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1893, 1893, 0, 0});
+        ExpectTotals({code, 1895, 1895, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

@@ -277,6 +277,12 @@ TEST(TagRules, CanonicalDefaults)
         {"'1970-01-01 00:00:00.000000'", "'1970-01-01 00:00:00'", "datetime(6)", sdMySQL, true},
         {"'1970-01-01 00:00:00.5'", "'1970-01-01 00:00:00'", "datetime(6)", sdMySQL, false},
         {"nextval('s'::regclass)", "nextval('t'::regclass)", "integer", sdPostgreSQL, false},
+        // SQLite's catalogue tells a text column's DEFAULT 00 as written; its rows get the number's text.
+        {"00", "'0'", "VARCHAR(32)", sdSQLite, true},
+        {"-07", "'-7'", "TEXT", sdSQLite, true},
+        {"+12", "'12'", "TEXT", sdSQLite, true},
+        {"1.50", "'1.50'", "varchar(5)", sdMySQL, true},
+        {"00", "'00'", "VARCHAR(32)", sdSQLite, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.A) + " vs " + c.B);

@@ -179,7 +179,8 @@ const std::vector<TUiWindow> &Windows()
          }},
         {"SchemaImportDDL", [] {
              QString text;
-             AskImportDDLText(nullptr, text);
+             std::optional<TSQLDialect> dialect = sdPostgreSQL;
+             AskImportDDLText(nullptr, text, dialect);
              return std::unique_ptr<QWidget>();
          }},
         {"FileHistory", Make<THistory>()},

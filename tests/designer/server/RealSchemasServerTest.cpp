@@ -44,6 +44,12 @@ const TRealSchema RealSchemas[] = {
     {"rt.pg.sql", sdPostgreSQL},       {"ttrss.mysql.sql", sdMySQL},
 };
 
+// Real schemas the import check reads besides those above, told each file's dialect.
+const TRealSchema ImportedSchemas[] = {
+    {"gnokii.mysql.sql", sdMySQL},
+    {"bacula.sqlite.sql", sdSQLite},
+};
+
 // Runs the engine's own client on the file, into a fresh schema, database or file.
 bool LoadFileWithClient(const QString &path, const TRealSchema &s, const QString &space, TDBConnection &conn, TDBTagSide &side, QString *error)
 {
@@ -139,6 +145,16 @@ QStringList CatalogueFacts(const TDBTagSnapshot &snap)
     f.sort();
     f.removeDuplicates();
     return f;
+}
+
+// The catalogue's facts as the loaded text names them: PostgreSQL tells a sequence's call with the
+// schema the reading session does not search and with its regclass cast.
+QString AsLoadedText(QStringList facts, const QString &space)
+{
+    for (QString &f : facts)
+        f.replace(QStringLiteral("nextval('") + space + QLatin1Char('.'), QStringLiteral("nextval('"))
+            .replace(QRegularExpression(QStringLiteral("(nextval\\('[^']*')::regclass\\)")), QStringLiteral("\\1)"));
+    return facts.join(QLatin1Char('\n'));
 }
 
 // The same facts from the designer's reading of the file.
@@ -442,7 +458,9 @@ TEST(RealSchemas, TheDesignersImportAgreesWithTheCatalogueOfTheLoadedFile)
 {
     QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
     QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
-    for (const TRealSchema &s : RealSchemas) {
+    std::vector<TRealSchema> schemas(std::begin(RealSchemas), std::end(RealSchemas));
+    schemas.insert(schemas.end(), std::begin(ImportedSchemas), std::end(ImportedSchemas));
+    for (const TRealSchema &s : schemas) {
         SCOPED_TRACE(s.File);
         const QString space = QStringLiteral("rs_") + QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 1).replace(QLatin1Char('.'), QLatin1Char('_')) +
                               QString::number(QCoreApplication::applicationPid());
@@ -453,8 +471,9 @@ TEST(RealSchemas, TheDesignersImportAgreesWithTheCatalogueOfTheLoadedFile)
         const TDBTagSnapshot snap = ReadSchemaSnapshot(side);
         ASSERT_TRUE(snap.Ok) << snap.Error.toStdString();
         TSDSchema design;
-        ASSERT_TRUE(DdlImportParse(design, QString::fromUtf8(ReadData(QStringLiteral("designer"), QStringLiteral("real/") + QLatin1String(s.File)))));
-        EXPECT_EQ(DesignFacts(design, s.Dialect).join(QLatin1Char('\n')).toStdString(), CatalogueFacts(snap).join(QLatin1Char('\n')).toStdString());
+        ASSERT_TRUE(DdlImportParse(design, QString::fromUtf8(ReadData(QStringLiteral("designer"), QStringLiteral("real/") + QLatin1String(s.File))),
+                                   s.Dialect));
+        EXPECT_EQ(DesignFacts(design, s.Dialect).join(QLatin1Char('\n')).toStdString(), AsLoadedText(CatalogueFacts(snap), space).toStdString());
         if (s.Dialect == sdPostgreSQL)
             RunSqlScript(&conn, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(space));
         else if (s.Dialect == sdMySQL)
@@ -516,10 +535,27 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
          "CREATE TABLE f (u text NOT NULL, o int, KEY u (o), UNIQUE (u(255), o), UNIQUE KEY (u(10)), KEY (u(20), o));"},
         {"whole_number_text_defaults", sdMySQL,
          "CREATE TABLE d (`setid` VARCHAR(32) DEFAULT 00 NOT NULL, t varchar(5) DEFAULT -7, c char(3) DEFAULT +12, n int DEFAULT 00);"},
+        {"whole_number_text_defaults_lite", sdSQLite,
+         "CREATE TABLE d (setid VARCHAR(32) DEFAULT 00 NOT NULL, t varchar(5) DEFAULT -07, c char(3) DEFAULT +12, n int DEFAULT 00);"},
         {"unique_primary_key_pg", sdPostgreSQL,
          "CREATE TABLE userpref (prefid bigserial NOT NULL unique primary key, username varchar(100) NOT NULL);\n"
          "CREATE TABLE k (a int PRIMARY KEY UNIQUE, b int UNIQUE);"},
         {"unique_primary_key_my", sdMySQL, "CREATE TABLE k (a int NOT NULL UNIQUE PRIMARY KEY, b int UNIQUE KEY);"},
+        {"number_moment_defaults", sdMySQL,
+         "CREATE TABLE z (id int PRIMARY KEY, a timestamp NULL DEFAULT 0, b timestamp NOT NULL DEFAULT 00, c datetime DEFAULT 0,"
+         " d date DEFAULT 0, e time DEFAULT 0, f datetime DEFAULT 20200102, g time DEFAULT 12, h date DEFAULT 20201231,"
+         " i datetime(3) DEFAULT 20200102123456, j timestamp NULL DEFAULT 0.0, k time DEFAULT 123456, l date DEFAULT 691231,"
+         " m datetime DEFAULT 700102030405, n date DEFAULT 10102);\n"
+         "ALTER TABLE z ALTER COLUMN h SET DEFAULT 0;"},
+        {"serial_my", sdMySQL, "CREATE TABLE s (id serial PRIMARY KEY, n int);\nCREATE TABLE u (id serial, n int);"},
+        {"serial_lite", sdSQLite, "CREATE TABLE s (id serial PRIMARY KEY, b bigserial, c smallserial NOT NULL, d serial4, e serial8 DEFAULT 3);"},
+        {"sequence_default_nullable", sdPostgreSQL,
+         "CREATE SEQUENCE s;\nCREATE TABLE t (id int8 UNIQUE DEFAULT nextval('s'), n int DEFAULT nextval('s') NOT NULL,"
+         " k int PRIMARY KEY DEFAULT nextval('s'), m int NULL DEFAULT nextval('s'));"},
+        {"unsigned_tinyint_one", sdMySQL,
+         "CREATE TABLE b (id int PRIMARY KEY, u tinyint(1) unsigned NOT NULL DEFAULT '0', z tinyint(1) zerofill DEFAULT 1,"
+         " s tinyint(1) DEFAULT 0, o boolean DEFAULT true);"},
+        {"serial_pg", sdPostgreSQL, "CREATE TABLE s (id serial PRIMARY KEY, b bigserial, c smallserial, d serial4, e serial8);"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -536,8 +572,8 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
         const TDBTagSnapshot snap = ReadSchemaSnapshot(side);
         ASSERT_TRUE(snap.Ok) << snap.Error.toStdString();
         TSDSchema design;
-        EXPECT_TRUE(DdlImportParse(design, QString::fromUtf8(c.Sql)));
-        EXPECT_EQ(DesignFacts(design, c.Dialect).join(QLatin1Char('\n')).toStdString(), CatalogueFacts(snap).join(QLatin1Char('\n')).toStdString());
+        EXPECT_TRUE(DdlImportParse(design, QString::fromUtf8(c.Sql), c.Dialect));
+        EXPECT_EQ(DesignFacts(design, c.Dialect).join(QLatin1Char('\n')).toStdString(), AsLoadedText(CatalogueFacts(snap), space).toStdString());
         DropSpace(s, conn, space);
     }
 }
