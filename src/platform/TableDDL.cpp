@@ -59,6 +59,20 @@ QString NameSql(const TDDLTable &t, const QString &name, TSQLDialect d)
     return !quoted && n.contains(QLatin1Char('.')) ? QuoteSqlIdent(n, d) : UserTableName(n, d);
 }
 
+// A name of the table's model as the engine holds it: a typed name without its quotes, or
+// folded where it was plain; the last part of a typed table name.
+QString StoredName(const TDDLTable &t, const QString &name, TSQLDialect d)
+{
+    if (!t.TypedNames)
+        return name;
+    const QString n = name.trimmed();
+    const TIdentQuoteChars q = IdentQuoteChars(d);
+    if (n.size() > 1 && n.startsWith(q.Open) && n.endsWith(q.Close))
+        return n.mid(1, n.size() - 2).replace(QString(2, q.Close), QString(q.Close));
+    const QString part = n.section(QLatin1Char('.'), -1);
+    return IsPlainSqlName(part, d) ? FoldedSqlName(part, d) : part;
+}
+
 QString NamedIn(const TDDLTable &t, const QString &name, TSQLDialect d)
 {
     return name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + NameSql(t, name, d) + QLatin1Char(' ');
@@ -196,9 +210,11 @@ QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialec
     const TKeySequenceForm &f = Forms(dialect).KeySequence;
     if (!*f.Script)
         return QString();
-    const QString seq = QuoteSqlIdent(Fill(f.SequenceName, {table.Name, column}), dialect);
-    return Fill(f.Script, {DDLTableName(table, dialect), QuoteSqlIdent(column, dialect), seq,
-                           QuoteSqlIdent(Fill(f.TriggerName, {table.Name, column}), dialect), SqlStringLiteral(seq, dialect)});
+    // The trigger names the column as CREATE TABLE did: a typed plain name is the one the engine folded.
+    const QString tableName = StoredName(table, table.Name, dialect), columnName = StoredName(table, column, dialect);
+    const QString seq = QuoteSqlIdent(Fill(f.SequenceName, {tableName, columnName}), dialect);
+    return Fill(f.Script, {DDLTableName(table, dialect), NameSql(table, column, dialect), seq,
+                           QuoteSqlIdent(Fill(f.TriggerName, {tableName, columnName}), dialect), SqlStringLiteral(seq, dialect)});
 }
 
 QString IdentitySequenceDDL(const TDDLTable &table, TSQLDialect dialect)
