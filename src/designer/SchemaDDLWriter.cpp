@@ -162,6 +162,17 @@ TDDLColumn ColumnModel(const TSDColumn &column, TSQLDialect dialect)
     return c;
 }
 
+TDDLIndex IndexModel(const TSDIndex &index)
+{
+    TDDLIndex ix;
+    ix.Name = index.Name;
+    ix.Unique = index.Unique;
+    ix.Where = index.Where;
+    for (qsizetype i = 0; i < index.Columns.size(); ++i)
+        ix.Parts.push_back({index.Columns[i], doNone, i < index.Lengths.size() ? index.Lengths[i] : 0});
+    return ix;
+}
+
 // The designer's table as the one DDL writer reads it; on an engine that cannot add a
 // foreign key to an existing table, the keys that start from it go in too.
 TDDLTable TableModel(const TSDTable &table, TSQLDialect dialect, const QList<TSDForeignKey> &foreignKeys)
@@ -187,6 +198,8 @@ TDDLTable TableModel(const TSDTable &table, TSQLDialect dialect, const QList<TSD
         for (const TSDForeignKey &k : foreignKeys)
             if (SameNameAscii(k.SourceTable, table.Name))
                 m.ForeignKeys.push_back(KeyModel(k));
+    for (const TSDIndex &ix : table.Indexes)
+        m.Indexes.push_back(IndexModel(ix));
     if (!table.Comment.isEmpty() && dialect == sdMySQL)
         m.Options = QStringLiteral("COMMENT=") + SqlStringLiteral(table.Comment, sdMySQL);
     return m;
@@ -271,15 +284,9 @@ QString ForeignKeySQL(const TSDForeignKey &key, TSQLDialect dialect)
 
 QString TableIndexSQL(const TSDTable &table, const TSDIndex &index, TSQLDialect dialect)
 {
-    TDDLIndex ix;
-    ix.Name = index.Name;
-    ix.Unique = index.Unique;
-    ix.Where = index.Where;
-    for (qsizetype i = 0; i < index.Columns.size(); ++i)
-        ix.Parts.push_back({index.Columns[i], doNone, i < index.Lengths.size() ? index.Lengths[i] : 0});
     TDDLTable t;
     t.Name = table.Name;
-    return CreateIndexDDL(t, ix, dialect);
+    return CreateIndexDDL(t, IndexModel(index), dialect);
 }
 
 QString SchemaToDDL(const TSDSchema &schema, TSQLDialect dialect, const QDateTime &stamp)
@@ -308,16 +315,16 @@ QString SchemaToDDL(const TSDSchema &schema, TSQLDialect dialect, const QDateTim
             s += ForeignKeySQL(k, dialect) + CRLF;
         s += CRLF;
     }
-    bool anyIndex = false;
-    for (const TSDTable &t : schema.Tables)
-        anyIndex = anyIndex || !t.Indexes.isEmpty();
-    if (anyIndex) {
-        s += QStringLiteral("-- - INDICI -") + CRLF;
-        for (const TSDTable &t : schema.Tables)
-            for (const TSDIndex &ix : t.Indexes)
-                s += TableIndexSQL(t, ix, dialect) + CRLF;
-        s += CRLF;
+    // An index that CREATE TABLE made already, as the key of an identity, is not made again.
+    QString indexes;
+    for (const TSDTable &t : schema.Tables) {
+        const TDDLTable model = TableModel(t, dialect, schema.ForeignKeys);
+        for (const TSDIndex &ix : t.Indexes)
+            if (!DDLIndexInTable(model, IndexModel(ix), dialect))
+                indexes += TableIndexSQL(t, ix, dialect) + CRLF;
     }
+    if (!indexes.isEmpty())
+        s += QStringLiteral("-- - INDICI -") + CRLF + indexes + CRLF;
     if (form.Epilogue)
         s += QLatin1String(form.Epilogue) + CRLF;
     s += CRLF + QStringLiteral("-- - Fine script -") + CRLF;

@@ -110,7 +110,8 @@ bool RowIdKeyOf(const TDDLTable &t, TSQLDialect d)
 
 bool IsNumbered(const TDDLColumn &c, TSQLDialect d) { return c.Kind == dkIdentity || TypeNumbersItself(c.Type, d); }
 
-// Whether some key or index of the table starts with the column (MariaDB's rule for AUTO_INCREMENT).
+// Whether the key or a unique constraint of the table starts with the column (MariaDB's rule
+// for AUTO_INCREMENT). The indexes come only after the table, too late to serve.
 bool LeadsAKey(const TDDLTable &t, const TDDLColumn &c)
 {
     if (c.Unique || (!t.Key.isEmpty() && t.Key.first() == c.Name))
@@ -118,19 +119,58 @@ bool LeadsAKey(const TDDLTable &t, const TDDLColumn &c)
     for (const TDDLUnique &u : t.Uniques)
         if (!u.Columns.isEmpty() && u.Columns.first() == c.Name)
             return true;
-    for (const TDDLIndex &ix : t.Indexes)
-        if (!ix.Parts.empty() && ix.Parts.front().Column == c.Name)
-            return true;
     return false;
 }
 
-// The key an identity needs where the engine wants one and the table has none for it.
+// An index of plain columns, which CREATE TABLE can make as one of its keys; a predicate
+// the engine does not write anyway is no hindrance.
+bool PlainIndex(const TDDLIndex &ix, TSQLDialect d)
+{
+    if (ix.Name.isEmpty() || ix.Parts.empty() || !ix.Kind.isEmpty() || (!ix.Where.isEmpty() && Forms(d).PartialIndexes)
+        || !ix.Method.isEmpty() || ix.Descending
+        || !ix.Included.isEmpty() || !ix.Storage.isEmpty() || ix.NullsNotDistinct)
+        return false;
+    for (const TDDLIndexPart &p : ix.Parts)
+        if (p.Column.isEmpty() || !p.Expression.isEmpty() || !p.Sql.isEmpty() || !p.Collation.isEmpty() || !p.OperatorClass.isEmpty()
+            || !p.Nulls.isEmpty())
+            return false;
+    return true;
+}
+
+bool NeedsIdentityKey(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
+{
+    return *Forms(d).IdentityKey && IsNumbered(c, d) && !LeadsAKey(t, c);
+}
+
+// The index that becomes the key an identity needs: one that starts with the column and
+// CREATE TABLE can make, so that the engine gets no second index on it.
+const TDDLIndex *IdentityKeyIndex(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
+{
+    if (!NeedsIdentityKey(t, c, d))
+        return nullptr;
+    for (const TDDLIndex &ix : t.Indexes)
+        if (PlainIndex(ix, d) && ix.Parts.front().Column == c.Name)
+            return &ix;
+    return nullptr;
+}
+
+QString IndexName(const TDDLTable &t, const TDDLIndex &ix, TSQLDialect d);
+
+// The key an identity needs where the engine wants one and the table has none for it: the
+// index that serves, or an unnamed key of the column alone.
 QString IdentityKeyItem(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
 {
-    const char *form = Forms(d).IdentityKey;
-    if (!*form || !IsNumbered(c, d) || LeadsAKey(t, c))
+    if (!NeedsIdentityKey(t, c, d))
         return QString();
-    return Fill(form, {NameSql(t, c.Name, d)});
+    const TDDLIndex *ix = IdentityKeyIndex(t, c, d);
+    if (!ix)
+        return Fill(Forms(d).IdentityKey, {NameSql(t, c.Name, d), QString()});
+    QStringList parts;
+    for (const TDDLIndexPart &p : ix->Parts)
+        parts << QuoteSqlIdent(p.Column, d) + (Forms(d).IndexPrefixes && p.Prefix > 0 ? QStringLiteral("(%1)").arg(p.Prefix) : QString())
+                     + (p.Order == doAscending ? QStringLiteral(" ASC") : p.Order == doDescending ? QStringLiteral(" DESC") : QString());
+    return (ix->Unique ? QStringLiteral("UNIQUE ") : QString())
+           + Fill(Forms(d).IdentityKey, {parts.join(QStringLiteral(", ")), IndexName(t, *ix, d) + QLatin1Char(' ')});
 }
 
 // "[CONSTRAINT n] PRIMARY KEY (...)", with the columns and parameters its index carries where the engine has them.
@@ -197,6 +237,15 @@ QString ActionWord(const QString &action, bool onUpdate, TSQLDialect d)
 QString DDLIdentityKey(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect)
 {
     return IdentityKeyItem(table, column, dialect);
+}
+
+bool DDLIndexInTable(const TDDLTable &table, const TDDLIndex &index, TSQLDialect dialect)
+{
+    const TDDLTable t = WithOneIdentity(table, dialect);
+    for (const TDDLColumn &c : t.Columns)
+        if (const TDDLIndex *ix = IdentityKeyIndex(t, c, dialect); ix && ix->Name == index.Name)
+            return true;
+    return false;
 }
 
 bool TypeNumbersItself(const QString &type, TSQLDialect dialect)
