@@ -19,11 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (MapColumnType(type, from, from).Type != type)
         qvfuzz::Fail("the same dialect changed the type", type);
     const TMappedType m = MapColumnType(type, from, to);
-    // The same dialect keeps any text, a type or not; another one writes its own.
+    // The same dialect keeps any text, a type or not; another one writes its own, which a
+    // second pass keeps, or (a name the standard reads otherwise, as SQL Server's TINYINT)
+    // maps once more to one that stays.
     if (from != to && !m.Unmapped && to != sdStandard) {
         const QString again = MapColumnType(m.Type, sdStandard, to).Type;
-        if (again != m.Type)
-            qvfuzz::Fail("a mapped type is not the target's own", type + QStringLiteral(" -> ") + m.Type + QStringLiteral(" -> ") + again);
+        const QString third = MapColumnType(again, sdStandard, to).Type;
+        if (third != again)
+            qvfuzz::Fail("a mapped type does not settle", type + QStringLiteral(" -> ") + m.Type + QStringLiteral(" -> ") + again +
+                                                               QStringLiteral(" -> ") + third);
     }
     CanonicalDataType(type, from);
     NormalizeDataType(type);

@@ -105,6 +105,34 @@ bool IsIdentityKeyIndex(const TDBTagTable &table, const TDBTagIndex &ix, TSQLDia
     return false;
 }
 
+TDDLIndex IndexModel(const TDBTagIndex &index)
+{
+    TDDLIndex m;
+    m.Name = index.Name;
+    m.Unique = index.IsUnique;
+    m.Where = index.Predicate;
+    m.Method = index.Method;
+    m.Descending = index.Descending;
+    m.Included = index.Included;
+    m.Storage = index.StorageOptions;
+    m.NullsNotDistinct = index.NullsNotDistinct;
+    const auto at = [](const auto &list, qsizetype i) {
+        return i < qsizetype(list.size()) ? list[size_t(i)] : typename std::decay_t<decltype(list)>::value_type{};
+    };
+    for (qsizetype i = 0; i < index.Columns.size(); ++i) {
+        TDDLIndexPart p;
+        p.Column = index.Columns[i];
+        p.Order = (size_t(i) < index.DescendingParts.size() ? index.DescendingParts[size_t(i)] : index.Descending) ? doDescending : doNone;
+        p.Prefix = at(index.PrefixLengths, i);
+        p.Expression = at(index.Expressions, i);
+        p.Collation = at(index.Collations, i);
+        p.OperatorClass = at(index.OperatorClasses, i);
+        p.Nulls = at(index.NullsPlacement, i);
+        m.Parts.push_back(p);
+    }
+    return m;
+}
+
 TDDLTable NamedTable(const QString &tableName)
 {
     TDDLTable t;
@@ -144,6 +172,8 @@ TDDLTable TableModel(const TDBTagTable &table, const QString &tableName, TSQLDia
     for (const TDBTagIndex &ix : table.Indexes)
         if (IsIdentityKeyIndex(table, ix, d))
             m.Uniques.push_back({ix.Name, ix.Columns});
+        else if (!ix.IsPrimaryKey)
+            m.Indexes.push_back(IndexModel(ix));
     for (const TDBTagCheck &k : table.Checks)
         m.Checks.push_back(CheckModel(k));
     for (const TDBTagExclusion &x : table.Exclusions)
@@ -273,30 +303,7 @@ QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, 
 
 QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TSQLDialect dialect)
 {
-    TDDLIndex m;
-    m.Name = index.Name;
-    m.Unique = index.IsUnique;
-    m.Where = index.Predicate;
-    m.Method = index.Method;
-    m.Descending = index.Descending;
-    m.Included = index.Included;
-    m.Storage = index.StorageOptions;
-    m.NullsNotDistinct = index.NullsNotDistinct;
-    const auto at = [](const auto &list, qsizetype i) {
-        return i < qsizetype(list.size()) ? list[size_t(i)] : typename std::decay_t<decltype(list)>::value_type{};
-    };
-    for (qsizetype i = 0; i < index.Columns.size(); ++i) {
-        TDDLIndexPart p;
-        p.Column = index.Columns[i];
-        p.Order = (size_t(i) < index.DescendingParts.size() ? index.DescendingParts[size_t(i)] : index.Descending) ? doDescending : doNone;
-        p.Prefix = at(index.PrefixLengths, i);
-        p.Expression = at(index.Expressions, i);
-        p.Collation = at(index.Collations, i);
-        p.OperatorClass = at(index.OperatorClasses, i);
-        p.Nulls = at(index.NullsPlacement, i);
-        m.Parts.push_back(p);
-    }
-    return CreateIndexDDL(NamedTable(tableName), m, dialect);
+    return CreateIndexDDL(NamedTable(tableName), IndexModel(index), dialect);
 }
 
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect)
@@ -1077,8 +1084,9 @@ private:
                 break;
             // The table's indexes and keys come once every table exists.
             QStringList indexes, keys;
+            const TDDLTable model = TableModel(*t, x.TargetTable, D);
             for (const TDBTagIndex &ix : t->Indexes)
-                if (!ix.IsPrimaryKey && !IsIdentityKeyIndex(*t, ix, D))
+                if (!ix.IsPrimaryKey && !IsIdentityKeyIndex(*t, ix, D) && !DDLIndexInTable(model, IndexModel(ix), D))
                     indexes << CreateIndex(x.LogicalTable, x.TargetTable, ix);
             if (D != sdSQLite)
                 for (const TDBTagForeignKey &k : t->ForeignKeys)

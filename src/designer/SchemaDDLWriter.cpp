@@ -11,7 +11,8 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-// Columns of the type table: the five dialects with forms of their own, then the standard form.
+// The script forms: the five dialects with forms of their own, then the standard's, which
+// InterBase and Oracle take.
 enum TTypeForm { tfFirebird, tfMySQL, tfSQLServer, tfPostgreSQL, tfSQLite, tfStandard };
 
 constexpr TPerDialect<TTypeForm> TypeForms({tfFirebird, tfStandard, tfMySQL, tfSQLServer, tfPostgreSQL, tfStandard, tfSQLite,
@@ -25,32 +26,43 @@ TSQLDialect WrittenDialect(TSQLDialect dialect) { return FormOf(dialect) == tfSt
 
 namespace {
 
-// %L length, %P precision, %S scale, %G the fixed 36 of a GUID held as text.
-constexpr const char *TypeTable[ctCustom][6] = {
-    /* ctInteger   */ {"INTEGER", "INTEGER", "INT", "INTEGER", "INTEGER", "INTEGER"},
-    /* ctBigInt    */ {"BIGINT", "BIGINT", "BIGINT", "BIGINT", "INTEGER", "BIGINT"},
-    /* ctSmallInt  */ {"SMALLINT", "SMALLINT", "SMALLINT", "SMALLINT", "INTEGER", "SMALLINT"},
-    /* ctTinyInt   */ {"SMALLINT", "TINYINT", "SMALLINT", "SMALLINT", "INTEGER", "SMALLINT"},
-    /* ctNumeric   */ {"NUMERIC(%P,%S)", "NUMERIC(%P,%S)", "NUMERIC(%P,%S)", "NUMERIC(%P,%S)", "NUMERIC(%P,%S)", "NUMERIC(%P,%S)"},
-    /* ctDecimal   */ {"DECIMAL(%P,%S)", "DECIMAL(%P,%S)", "DECIMAL(%P,%S)", "DECIMAL(%P,%S)", "DECIMAL(%P,%S)", "DECIMAL(%P,%S)"},
-    /* ctFloat     */ {"FLOAT", "FLOAT", "FLOAT", "FLOAT", "REAL", "FLOAT"},
-    /* ctDouble    */ {"DOUBLE PRECISION", "DOUBLE", "FLOAT(53)", "DOUBLE PRECISION", "REAL", "DOUBLE PRECISION"},
-    /* ctReal      */ {"REAL", "FLOAT", "REAL", "REAL", "REAL", "REAL"},
-    /* ctChar      */ {"CHAR(%L)", "CHAR(%L)", "CHAR(%L)", "CHAR(%L)", "CHAR(%L)", "CHAR(%L)"},
-    /* ctVarChar   */ {"VARCHAR(%L)", "VARCHAR(%L)", "VARCHAR(%L)", "VARCHAR(%L)", "TEXT", "VARCHAR(%L)"},
-    /* ctText      */ {"BLOB SUB_TYPE TEXT", "LONGTEXT", "NVARCHAR(MAX)", "TEXT", "TEXT", "TEXT"},
-    /* ctNChar     */ {"CHAR(%L) CHARACTER SET UTF8", "NCHAR(%L)", "NCHAR(%L)", "NCHAR(%L)", "TEXT", "NCHAR(%L)"},
-    // PostgreSQL knows no NVARCHAR or NTEXT; its text types hold every character already.
-    /* ctNVarChar  */ {"VARCHAR(%L) CHARACTER SET UTF8", "NVARCHAR(%L)", "NVARCHAR(%L)", "VARCHAR(%L)", "TEXT", "NVARCHAR(%L)"},
-    /* ctNText     */ {"BLOB SUB_TYPE TEXT CHARACTER SET UTF8", "LONGTEXT", "NTEXT", "TEXT", "TEXT", "NTEXT"},
-    /* ctDate      */ {"DATE", "DATE", "DATE", "DATE", "DATE", "DATE"},
-    /* ctTime      */ {"TIME", "TIME", "TIME", "TIME", "TIME", "TIME"},
-    /* ctDateTime  */ {"TIMESTAMP", "TIMESTAMP", "DATETIME", "TIMESTAMP", "TEXT", "TIMESTAMP"},
-    /* ctTimestamp */ {"TIMESTAMP", "TIMESTAMP", "DATETIMEOFFSET", "TIMESTAMPTZ", "TEXT", "TIMESTAMP WITH TIME ZONE"},
-    /* ctBoolean   */ {"BOOLEAN", "TINYINT(1)", "BIT", "BOOLEAN", "INTEGER", "BOOLEAN"},
-    /* ctBlob      */ {"BLOB", "BLOB", "VARBINARY(MAX)", "BYTEA", "BLOB", "BLOB"},
-    /* ctGuid      */ {"CHAR(%G)", "CHAR(%G)", "UNIQUEIDENTIFIER", "UUID", "CHAR(%G)", "CHAR(%G)"},
-    /* ctJson      */ {"BLOB SUB_TYPE TEXT", "JSON", "NVARCHAR(MAX)", "JSONB", "TEXT", "JSON"},
+// Each logical type as the one type mapping reads it: a spelling and the dialect whose own
+// spelling it is (%L length, %P precision, %S scale). Text and JSON are read as PostgreSQL
+// reads them, so that they stay unbounded where an engine's TEXT is not (MariaDB's 64 KB);
+// TINYINT as MariaDB's signed one, which standard SQL lacks. Float is the engine's own FLOAT,
+// whatever its precision there. A moment with its zone is MariaDB's TIMESTAMP, which keeps the
+// moment (in UTC, shown in the session's zone) where a DATETIME keeps a wall clock; a script
+// read back knows MariaDB's TIMESTAMP as a date and time, which writes it the same way.
+struct TLogicalType {
+    const char *Text;
+    TSQLDialect Reader;
+    TSQLDialect OwnDialect = sdStandard; // where the type is written in that engine's own spelling
+    const char *Own = nullptr;
+};
+constexpr TLogicalType LogicalTypes[ctCustom] = {
+    /* ctInteger   */ {"INTEGER", sdStandard},
+    /* ctBigInt    */ {"BIGINT", sdStandard},
+    /* ctSmallInt  */ {"SMALLINT", sdStandard},
+    /* ctTinyInt   */ {"TINYINT", sdMySQL},
+    /* ctNumeric   */ {"NUMERIC(%P,%S)", sdStandard},
+    /* ctDecimal   */ {"DECIMAL(%P,%S)", sdStandard},
+    /* ctFloat     */ {"FLOAT", sdStandard},
+    /* ctDouble    */ {"DOUBLE PRECISION", sdPostgreSQL},
+    /* ctReal      */ {"REAL", sdStandard},
+    /* ctChar      */ {"CHAR(%L)", sdStandard},
+    /* ctVarChar   */ {"VARCHAR(%L)", sdStandard},
+    /* ctText      */ {"TEXT", sdPostgreSQL},
+    /* ctNChar     */ {"NCHAR(%L)", sdStandard},
+    /* ctNVarChar  */ {"NVARCHAR(%L)", sdStandard},
+    /* ctNText     */ {"NTEXT", sdStandard},
+    /* ctDate      */ {"DATE", sdStandard},
+    /* ctTime      */ {"TIME", sdStandard},
+    /* ctDateTime  */ {"TIMESTAMP", sdStandard},
+    /* ctTimestamp */ {"TIMESTAMP WITH TIME ZONE", sdStandard, sdMySQL, "TIMESTAMP"},
+    /* ctBoolean   */ {"BOOLEAN", sdStandard},
+    /* ctBlob      */ {"BLOB", sdStandard},
+    /* ctGuid      */ {"UUID", sdPostgreSQL},
+    /* ctJson      */ {"JSONB", sdPostgreSQL},
 };
 
 // What each dialect adds around the statements.
@@ -162,6 +174,17 @@ TDDLColumn ColumnModel(const TSDColumn &column, TSQLDialect dialect)
     return c;
 }
 
+TDDLIndex IndexModel(const TSDIndex &index)
+{
+    TDDLIndex ix;
+    ix.Name = index.Name;
+    ix.Unique = index.Unique;
+    ix.Where = index.Where;
+    for (qsizetype i = 0; i < index.Columns.size(); ++i)
+        ix.Parts.push_back({index.Columns[i], doNone, i < index.Lengths.size() ? index.Lengths[i] : 0});
+    return ix;
+}
+
 // The designer's table as the one DDL writer reads it; on an engine that cannot add a
 // foreign key to an existing table, the keys that start from it go in too.
 TDDLTable TableModel(const TSDTable &table, TSQLDialect dialect, const QList<TSDForeignKey> &foreignKeys)
@@ -187,6 +210,8 @@ TDDLTable TableModel(const TSDTable &table, TSQLDialect dialect, const QList<TSD
         for (const TSDForeignKey &k : foreignKeys)
             if (SameNameAscii(k.SourceTable, table.Name))
                 m.ForeignKeys.push_back(KeyModel(k));
+    for (const TSDIndex &ix : table.Indexes)
+        m.Indexes.push_back(IndexModel(ix));
     if (!table.Comment.isEmpty() && dialect == sdMySQL)
         m.Options = QStringLiteral("COMMENT=") + SqlStringLiteral(table.Comment, sdMySQL);
     return m;
@@ -204,12 +229,15 @@ QString ColumnTypeToSQL(const TSDColumn &column, TSQLDialect dialect)
         return column.CustomType.isEmpty() ? QStringLiteral("VARCHAR(255)") : MapDataType(column.CustomType, sdStandard, dialect);
     if (int(column.Type) < 0 || int(column.Type) >= int(ctCustom))
         return QStringLiteral("VARCHAR(255)");
-    QString s = QLatin1String(TypeTable[column.Type][FormOf(dialect)]);
+    const TLogicalType &logical = LogicalTypes[column.Type];
+    QString s = QLatin1String(logical.Text);
     s.replace(QLatin1String("%L"), QString::number(column.Length));
     s.replace(QLatin1String("%P"), QString::number(column.Precision));
     s.replace(QLatin1String("%S"), QString::number(column.Scale));
-    s.replace(QLatin1String("%G"), QStringLiteral("36"));
-    return s;
+    const TSQLDialect to = WrittenDialect(dialect);
+    if (logical.Own && to == logical.OwnDialect)
+        return MapDataType(QLatin1String(logical.Own), to, to);
+    return MapDataType(s, logical.Reader, to);
 }
 
 QString IdentityTypeToSQL(const TSDColumn &column, TSQLDialect dialect)
@@ -271,15 +299,9 @@ QString ForeignKeySQL(const TSDForeignKey &key, TSQLDialect dialect)
 
 QString TableIndexSQL(const TSDTable &table, const TSDIndex &index, TSQLDialect dialect)
 {
-    TDDLIndex ix;
-    ix.Name = index.Name;
-    ix.Unique = index.Unique;
-    ix.Where = index.Where;
-    for (qsizetype i = 0; i < index.Columns.size(); ++i)
-        ix.Parts.push_back({index.Columns[i], doNone, i < index.Lengths.size() ? index.Lengths[i] : 0});
     TDDLTable t;
     t.Name = table.Name;
-    return CreateIndexDDL(t, ix, dialect);
+    return CreateIndexDDL(t, IndexModel(index), dialect);
 }
 
 QString SchemaToDDL(const TSDSchema &schema, TSQLDialect dialect, const QDateTime &stamp)
@@ -308,16 +330,16 @@ QString SchemaToDDL(const TSDSchema &schema, TSQLDialect dialect, const QDateTim
             s += ForeignKeySQL(k, dialect) + CRLF;
         s += CRLF;
     }
-    bool anyIndex = false;
-    for (const TSDTable &t : schema.Tables)
-        anyIndex = anyIndex || !t.Indexes.isEmpty();
-    if (anyIndex) {
-        s += QStringLiteral("-- - INDICI -") + CRLF;
-        for (const TSDTable &t : schema.Tables)
-            for (const TSDIndex &ix : t.Indexes)
-                s += TableIndexSQL(t, ix, dialect) + CRLF;
-        s += CRLF;
+    // An index that CREATE TABLE made already, as the key of an identity, is not made again.
+    QString indexes;
+    for (const TSDTable &t : schema.Tables) {
+        const TDDLTable model = TableModel(t, dialect, schema.ForeignKeys);
+        for (const TSDIndex &ix : t.Indexes)
+            if (!DDLIndexInTable(model, IndexModel(ix), dialect))
+                indexes += TableIndexSQL(t, ix, dialect) + CRLF;
     }
+    if (!indexes.isEmpty())
+        s += QStringLiteral("-- - INDICI -") + CRLF + indexes + CRLF;
     if (form.Epilogue)
         s += QLatin1String(form.Epilogue) + CRLF;
     s += CRLF + QStringLiteral("-- - Fine script -") + CRLF;

@@ -355,7 +355,7 @@ constexpr TSQLDialectInfo Records[] = {
      .TableAliasAs = true, .SingleRowTable = "", .ReplaceView = "CREATE OR REPLACE VIEW ", .DropIfExists = true, .TruncateTable = true,
      .AddConstraint = true, .DefaultRowInsert = "INSERT INTO %1 () VALUES ()",
      .InsertReturning = false, .TransactionalDml = false, .TransactionalDdl = false, // non-transactional tables keep what ran
-     .TableDDL = {ifClause, " AUTO_INCREMENT", "", true, "AUTO_INCREMENT", "KEY (%1)", " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
+     .TableDDL = {ifClause, " AUTO_INCREMENT", "", true, "AUTO_INCREMENT", "KEY %2(%1)", " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
                   " AS (%1) VIRTUAL", " AS (%1) STORED", true, false, true, false, "",
                   {"", "", ""}, nlWithType, false, false, " ENGINE=InnoDB DEFAULT COLLATE=%1", true, true, false, true},
      .IndexDDL = {"", "", false, "fulltext spatial", "HASH", "", true, false, false, false}},

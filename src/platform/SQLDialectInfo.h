@@ -280,7 +280,7 @@ struct TTableDDLForms {
     const char *IdentityType;    // ifRowId: the type of every identity
     bool IdentityNotNull;        // NOT NULL may follow an identity (ifRowId: never on the row id)
     const char *IdentityWord;    // in a type text that numbers by itself ("AUTO_INCREMENT"), or ""
-    const char *IdentityKey;     // an identity that leads no key gets this one, %1 the quoted column; "" none needed
+    const char *IdentityKey;     // an identity that leads no key gets this one, %1 its parts, %2 a name and a blank or ""; "" none needed
     const char *TableOptions;    // after the closing parenthesis of CREATE TABLE, or ""
     const char *ComputedClause;  // a computed column, %1 the expression
     const char *StoredClause;    // one whose values are stored

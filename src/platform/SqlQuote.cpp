@@ -159,6 +159,8 @@ bool IsPlainSqlName(const QString &part, TSQLDialect dialect)
     return IsRegularName(part, dialect) && !IsReservedSqlWord(part, dialect);
 }
 
+QString FoldedSqlName(const QString &part, TSQLDialect dialect) { return Folded(part, dialect); }
+
 QString UserTableName(const QString &typed, TSQLDialect dialect)
 {
     const QString s = typed.trimmed();

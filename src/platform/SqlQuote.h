@@ -34,6 +34,9 @@ QString SqlStringLiteral(const QString &text, TSQLDialect dialect);
 // and no reserved word of the dialect.
 bool IsPlainSqlName(const QString &part, TSQLDialect dialect);
 
+// A name part written without quotes as the engine keeps it (folded to its case); only ASCII letters change.
+QString FoldedSqlName(const QString &part, TSQLDialect dialect);
+
 // A name as the user typed it, for a script the user runs: quoted parts and plain
 // names are kept, so the engine folds them like the user's own SQL; a part the
 // engine would not read as that plain name is quoted (a reserved word in the

@@ -59,6 +59,20 @@ QString NameSql(const TDDLTable &t, const QString &name, TSQLDialect d)
     return !quoted && n.contains(QLatin1Char('.')) ? QuoteSqlIdent(n, d) : UserTableName(n, d);
 }
 
+// A name of the table's model as the engine holds it: a typed name without its quotes, or
+// folded where it was plain; the last part of a typed table name.
+QString StoredName(const TDDLTable &t, const QString &name, TSQLDialect d)
+{
+    if (!t.TypedNames)
+        return name;
+    const QString n = name.trimmed();
+    const TIdentQuoteChars q = IdentQuoteChars(d);
+    if (n.size() > 1 && n.startsWith(q.Open) && n.endsWith(q.Close))
+        return n.mid(1, n.size() - 2).replace(QString(2, q.Close), QString(q.Close));
+    const QString part = n.section(QLatin1Char('.'), -1);
+    return IsPlainSqlName(part, d) ? FoldedSqlName(part, d) : part;
+}
+
 QString NamedIn(const TDDLTable &t, const QString &name, TSQLDialect d)
 {
     return name.isEmpty() ? QString() : QStringLiteral("CONSTRAINT ") + NameSql(t, name, d) + QLatin1Char(' ');
@@ -96,7 +110,8 @@ bool RowIdKeyOf(const TDDLTable &t, TSQLDialect d)
 
 bool IsNumbered(const TDDLColumn &c, TSQLDialect d) { return c.Kind == dkIdentity || TypeNumbersItself(c.Type, d); }
 
-// Whether some key or index of the table starts with the column (MariaDB's rule for AUTO_INCREMENT).
+// Whether the key or a unique constraint of the table starts with the column (MariaDB's rule
+// for AUTO_INCREMENT). The indexes come only after the table, too late to serve.
 bool LeadsAKey(const TDDLTable &t, const TDDLColumn &c)
 {
     if (c.Unique || (!t.Key.isEmpty() && t.Key.first() == c.Name))
@@ -104,19 +119,58 @@ bool LeadsAKey(const TDDLTable &t, const TDDLColumn &c)
     for (const TDDLUnique &u : t.Uniques)
         if (!u.Columns.isEmpty() && u.Columns.first() == c.Name)
             return true;
-    for (const TDDLIndex &ix : t.Indexes)
-        if (!ix.Parts.empty() && ix.Parts.front().Column == c.Name)
-            return true;
     return false;
 }
 
-// The key an identity needs where the engine wants one and the table has none for it.
+// An index of plain columns, which CREATE TABLE can make as one of its keys; a predicate
+// the engine does not write anyway is no hindrance.
+bool PlainIndex(const TDDLIndex &ix, TSQLDialect d)
+{
+    if (ix.Name.isEmpty() || ix.Parts.empty() || !ix.Kind.isEmpty() || (!ix.Where.isEmpty() && Forms(d).PartialIndexes)
+        || !ix.Method.isEmpty() || ix.Descending
+        || !ix.Included.isEmpty() || !ix.Storage.isEmpty() || ix.NullsNotDistinct)
+        return false;
+    for (const TDDLIndexPart &p : ix.Parts)
+        if (p.Column.isEmpty() || !p.Expression.isEmpty() || !p.Sql.isEmpty() || !p.Collation.isEmpty() || !p.OperatorClass.isEmpty()
+            || !p.Nulls.isEmpty())
+            return false;
+    return true;
+}
+
+bool NeedsIdentityKey(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
+{
+    return *Forms(d).IdentityKey && IsNumbered(c, d) && !LeadsAKey(t, c);
+}
+
+// The index that becomes the key an identity needs: one that starts with the column and
+// CREATE TABLE can make, so that the engine gets no second index on it.
+const TDDLIndex *IdentityKeyIndex(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
+{
+    if (!NeedsIdentityKey(t, c, d))
+        return nullptr;
+    for (const TDDLIndex &ix : t.Indexes)
+        if (PlainIndex(ix, d) && ix.Parts.front().Column == c.Name)
+            return &ix;
+    return nullptr;
+}
+
+QString IndexName(const TDDLTable &t, const TDDLIndex &ix, TSQLDialect d);
+
+// The key an identity needs where the engine wants one and the table has none for it: the
+// index that serves, or an unnamed key of the column alone.
 QString IdentityKeyItem(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
 {
-    const char *form = Forms(d).IdentityKey;
-    if (!*form || !IsNumbered(c, d) || LeadsAKey(t, c))
+    if (!NeedsIdentityKey(t, c, d))
         return QString();
-    return Fill(form, {NameSql(t, c.Name, d)});
+    const TDDLIndex *ix = IdentityKeyIndex(t, c, d);
+    if (!ix)
+        return Fill(Forms(d).IdentityKey, {NameSql(t, c.Name, d), QString()});
+    QStringList parts;
+    for (const TDDLIndexPart &p : ix->Parts)
+        parts << QuoteSqlIdent(p.Column, d) + (Forms(d).IndexPrefixes && p.Prefix > 0 ? QStringLiteral("(%1)").arg(p.Prefix) : QString())
+                     + (p.Order == doAscending ? QStringLiteral(" ASC") : p.Order == doDescending ? QStringLiteral(" DESC") : QString());
+    return (ix->Unique ? QStringLiteral("UNIQUE ") : QString())
+           + Fill(Forms(d).IdentityKey, {parts.join(QStringLiteral(", ")), IndexName(t, *ix, d) + QLatin1Char(' ')});
 }
 
 // "[CONSTRAINT n] PRIMARY KEY (...)", with the columns and parameters its index carries where the engine has them.
@@ -185,6 +239,15 @@ QString DDLIdentityKey(const TDDLTable &table, const TDDLColumn &column, TSQLDia
     return IdentityKeyItem(table, column, dialect);
 }
 
+bool DDLIndexInTable(const TDDLTable &table, const TDDLIndex &index, TSQLDialect dialect)
+{
+    const TDDLTable t = WithOneIdentity(table, dialect);
+    for (const TDDLColumn &c : t.Columns)
+        if (const TDDLIndex *ix = IdentityKeyIndex(t, c, dialect); ix && ix->Name == index.Name)
+            return true;
+    return false;
+}
+
 bool TypeNumbersItself(const QString &type, TSQLDialect dialect)
 {
     const char *word = Forms(dialect).IdentityWord;
@@ -196,9 +259,11 @@ QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialec
     const TKeySequenceForm &f = Forms(dialect).KeySequence;
     if (!*f.Script)
         return QString();
-    const QString seq = QuoteSqlIdent(Fill(f.SequenceName, {table.Name, column}), dialect);
-    return Fill(f.Script, {DDLTableName(table, dialect), QuoteSqlIdent(column, dialect), seq,
-                           QuoteSqlIdent(Fill(f.TriggerName, {table.Name, column}), dialect), SqlStringLiteral(seq, dialect)});
+    // The trigger names the column as CREATE TABLE did: a typed plain name is the one the engine folded.
+    const QString tableName = StoredName(table, table.Name, dialect), columnName = StoredName(table, column, dialect);
+    const QString seq = QuoteSqlIdent(Fill(f.SequenceName, {tableName, columnName}), dialect);
+    return Fill(f.Script, {DDLTableName(table, dialect), NameSql(table, column, dialect), seq,
+                           QuoteSqlIdent(Fill(f.TriggerName, {tableName, columnName}), dialect), SqlStringLiteral(seq, dialect)});
 }
 
 QString IdentitySequenceDDL(const TDDLTable &table, TSQLDialect dialect)

@@ -99,6 +99,8 @@ struct TDDLTable {
     std::vector<TDDLUnique> Uniques;
     std::vector<TDDLCheck> Checks;
     std::vector<TDDLForeignKey> ForeignKeys; // written inside CREATE TABLE
+    // Written after the table by CREATE INDEX, but for the one an identity's key becomes
+    // where the engine wants that key as the table is made (DDLIndexInTable).
     std::vector<TDDLIndex> Indexes;
     QString Options; // after the dialect's own table options (COMMENT='...')
     // Names as the user typed them, the way the user's own SQL names them: a plain name is
@@ -205,8 +207,11 @@ QString KeySequenceDDL(const TDDLTable &table, const QString &column, TSQLDialec
 QString IdentitySequenceDDL(const TDDLTable &table, TSQLDialect dialect);
 
 // The key an identity column needs where the engine wants one ("KEY (`c`)") and the table
-// has none that starts with it; empty elsewhere.
+// has none that starts with it; empty elsewhere. A plain index of the table's that starts
+// with the column is that key ("KEY `ix` (`c`, `d`)").
 QString DDLIdentityKey(const TDDLTable &table, const TDDLColumn &column, TSQLDialect dialect);
+// Whether CREATE TABLE already makes the index, as an identity's key: no CREATE INDEX follows for it.
+bool DDLIndexInTable(const TDDLTable &table, const TDDLIndex &index, TSQLDialect dialect);
 
 // Whether a type text numbers by itself on the dialect (INT AUTO_INCREMENT, SERIAL).
 bool TypeNumbersItself(const QString &type, TSQLDialect dialect);

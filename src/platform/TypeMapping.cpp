@@ -645,9 +645,14 @@ TMappedType MapColumnType(const QString &type, TSQLDialect from, TSQLDialect to)
     if (from == sdStandard) {
         // A spelling the target knows stays; another is read as the engine it belongs to would.
         // A name the target reads as another sort of value (SQL Server's TIMESTAMP is a row
-        // version), or keeps for old columns only, is mapped instead.
+        // version), or keeps for old columns only, is mapped instead; so is one it reads with
+        // another sign (SQL Server's TINYINT holds no negative number), or as another type that
+        // it spells otherwise (MariaDB's REAL is its DOUBLE): such a name was not written for it.
         TParsedType own = ParseType(type, to);
-        const bool sameSort = ClassOfKind(own.Kind) == ClassOfKind(ParseType(type, sdStandard).Kind);
+        const TParsedType standard = ParseType(type, sdStandard);
+        const char *ownName = WrittenName(own.Kind, to);
+        const bool sameSort = ClassOfKind(own.Kind) == ClassOfKind(standard.Kind) && own.Unsigned == standard.Unsigned &&
+                              (own.Kind == standard.Kind || (ownName && own.Base == QLatin1String(ownName)));
         if ((own.Native && !own.Deprecated && sameSort) || own.Kind == kUnknown) {
             m.Type = type;
             return m;

@@ -273,7 +273,10 @@ TEST(SchemaParser, DesignerDDLRoundTrips)
                     // SQLite writes no NOT NULL for a generated column outside the key.
                     if (!(d == sdSQLite && x.AutoIncrement && !x.PrimaryKey))
                         EXPECT_EQ(y.Nullable, x.Nullable) << x.Name.toStdString();
-                    EXPECT_EQ(ColumnTypeToSQL(y, d), ColumnTypeToSQL(x, d)) << x.Name.toStdString();
+                    // SQLite's numbered key is its row id, an INTEGER whatever the design's integer type.
+                    const bool rowId = d == sdSQLite && x.AutoIncrement && x.PrimaryKey;
+                    if (!rowId)
+                        EXPECT_EQ(ColumnTypeToSQL(y, d), ColumnTypeToSQL(x, d)) << x.Name.toStdString();
                 }
             }
             for (int k = 0; k < model.ForeignKeys.size(); ++k) {

@@ -207,6 +207,12 @@ TEST(TagRules, TypesAcrossEngines)
         {"TEXT", sdSQLServer, "NVARCHAR(MAX)"},               {"NTEXT", sdSQLServer, "NVARCHAR(MAX)"},
         {"IMAGE", sdSQLServer, "VARBINARY(MAX)"},             {"DATETIME2", sdSQLServer, "DATETIME2"},
         {"nvarchar(max)", sdSQLServer, "nvarchar(max)"},      {"TIMESTAMP", sdMySQL, "TIMESTAMP"},
+        // A name the target reads with another sign, or as another type it spells otherwise, is
+        // mapped (MariaDB's REAL is its DOUBLE, SQL Server's TINYINT holds no negative number);
+        // the target's own name for a type stays (FLOAT on MariaDB and Firebird).
+        {"REAL", sdMySQL, "FLOAT"},                           {"TINYINT", sdSQLServer, "SMALLINT"},
+        {"FLOAT", sdFirebird, "FLOAT"},                       {"float", sdMySQL, "float"},
+        {"REAL", sdSQLite, "REAL"},                           {"INTEGER", sdSQLServer, "INTEGER"},
         {"NCHAR(5)", sdFirebird, "CHAR(5) CHARACTER SET UTF8"}, {"NVARCHAR(5)", sdFirebird, "VARCHAR(5) CHARACTER SET UTF8"},
     };
     for (const auto &[type, to, written] : diagram) {

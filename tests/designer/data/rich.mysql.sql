@@ -37,7 +37,7 @@ CREATE TABLE `Item` (
   `dt` DATE,
   `tm` TIME,
   `dtt` TIMESTAMP,
-  `flag` TINYINT(1),
+  `flag` BOOLEAN,
   `data` BLOB,
   `uid` CHAR(36),
   `doc` JSON,

@@ -13,7 +13,7 @@ CREATE TABLE "Customer" (
   "name" VARCHAR(100) NOT NULL,
   "email" VARCHAR(200),
   "score" NUMERIC(8,2) DEFAULT 0,
-  "created_at" TIMESTAMPTZ DEFAULT NOW() NOT NULL,
+  "created_at" TIMESTAMP WITH TIME ZONE DEFAULT NOW() NOT NULL,
   CONSTRAINT "PK_Customer" PRIMARY KEY ("id"),
   CONSTRAINT "UQ_Customer_email" UNIQUE ("email"),
   CONSTRAINT "CHK_Customer_score" CHECK ("score" >= 0)
@@ -31,7 +31,7 @@ CREATE TABLE "Item" (
   "d" DOUBLE PRECISION,
   "r" REAL,
   "txt" TEXT,
-  "nc" NCHAR(10),
+  "nc" CHAR(10),
   "nt" TEXT,
   "dt" DATE,
   "tm" TIME,

@@ -12,30 +12,30 @@ PRAGMA foreign_keys = ON;
 -- Buyers' list main
 CREATE TABLE "Customer" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,
-  "name" TEXT NOT NULL,
-  "email" TEXT,
+  "name" VARCHAR(100) NOT NULL,
+  "email" VARCHAR(200),
   "score" NUMERIC(8,2) DEFAULT 0,
-  "created_at" TEXT DEFAULT CURRENT_TIMESTAMP NOT NULL,
+  "created_at" TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
   CONSTRAINT "UQ_Customer_email" UNIQUE ("email"),
   CONSTRAINT "CHK_Customer_score" CHECK ("score" >= 0)
 );
 
 CREATE TABLE "Item" (
   "code" CHAR(8) NOT NULL,
-  "qty" INTEGER,
-  "big" INTEGER,
-  "tiny" INTEGER,
+  "qty" SMALLINT,
+  "big" BIGINT,
+  "tiny" SMALLINT,
   "price" DECIMAL(12,3),
-  "f" REAL,
-  "d" REAL,
+  "f" FLOAT,
+  "d" DOUBLE PRECISION,
   "r" REAL,
   "txt" TEXT,
-  "nc" TEXT,
+  "nc" CHAR(10),
   "nt" TEXT,
   "dt" DATE,
   "tm" TIME,
-  "dtt" TEXT,
-  "flag" INTEGER,
+  "dtt" TIMESTAMP,
+  "flag" BOOLEAN,
   "data" BLOB,
   "uid" CHAR(36),
   "doc" TEXT,
@@ -46,12 +46,12 @@ CREATE TABLE "Item" (
 CREATE TABLE "Order_" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,
   "customer_id" INTEGER,
-  "status" TEXT DEFAULT 'pending',
+  "status" VARCHAR(20) DEFAULT 'pending',
   CONSTRAINT "fk_order_customer" FOREIGN KEY ("customer_id") REFERENCES "Customer" ("id") ON DELETE SET NULL
 );
 
 CREATE TABLE "Line""s" (
-  "order_id" INTEGER NOT NULL,
+  "order_id" BIGINT NOT NULL,
   "line_no" INTEGER NOT NULL,
   "item_code" CHAR(8) NOT NULL,
   "qty" INTEGER NOT NULL,

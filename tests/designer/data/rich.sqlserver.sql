@@ -11,7 +11,7 @@ SET XACT_ABORT ON;
 -- - CREATE TABLE -
 -- Buyers' list main
 CREATE TABLE [Customer] (
-  [id] INT IDENTITY(1,1) NOT NULL,
+  [id] INTEGER IDENTITY(1,1) NOT NULL,
   [name] VARCHAR(100) NOT NULL,
   [email] NVARCHAR(200),
   [score] NUMERIC(8,2) DEFAULT 0,
@@ -28,14 +28,14 @@ CREATE TABLE [Item] (
   [tiny] SMALLINT,
   [price] DECIMAL(12,3),
   [f] FLOAT,
-  [d] FLOAT(53),
+  [d] FLOAT,
   [r] REAL,
   [txt] NVARCHAR(MAX),
   [nc] NCHAR(10),
-  [nt] NTEXT,
+  [nt] NVARCHAR(MAX),
   [dt] DATE,
   [tm] TIME,
-  [dtt] DATETIME,
+  [dtt] DATETIME2,
   [flag] BIT,
   [data] VARBINARY(MAX),
   [uid] UNIQUEIDENTIFIER,
@@ -46,16 +46,16 @@ CREATE TABLE [Item] (
 
 CREATE TABLE [Order_] (
   [id] BIGINT IDENTITY(1,1) NOT NULL,
-  [customer_id] INT,
+  [customer_id] INTEGER,
   [status] VARCHAR(20) DEFAULT 'pending',
   CONSTRAINT [PK_Order_] PRIMARY KEY ([id])
 );
 
 CREATE TABLE [Line"s] (
   [order_id] BIGINT NOT NULL,
-  [line_no] INT NOT NULL,
+  [line_no] INTEGER NOT NULL,
   [item_code] CHAR(8) NOT NULL,
-  [qty] INT NOT NULL,
+  [qty] INTEGER NOT NULL,
   CONSTRAINT [PK_Line"s] PRIMARY KEY ([order_id], [line_no]),
   CONSTRAINT [chk_line_qty] CHECK ([qty] > 0)
 );

@@ -28,7 +28,7 @@ CREATE TABLE "Item" (
   "f" FLOAT,
   "d" DOUBLE PRECISION,
   "r" REAL,
-  "txt" TEXT,
+  "txt" CLOB,
   "nc" NCHAR(10),
   "nt" NTEXT,
   "dt" DATE,
@@ -37,7 +37,7 @@ CREATE TABLE "Item" (
   "flag" BOOLEAN,
   "data" BLOB,
   "uid" CHAR(36),
-  "doc" JSON,
+  "doc" CLOB,
   "label" CHARACTER(4),
   CONSTRAINT "PK_Item" PRIMARY KEY ("code")
 );

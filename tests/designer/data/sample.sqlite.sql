@@ -11,9 +11,9 @@ PRAGMA foreign_keys = ON;
 -- - CREATE TABLE -
 CREATE TABLE "Customer" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,
-  "name" TEXT NOT NULL,
-  "email" TEXT,
-  "created_at" TEXT DEFAULT CURRENT_TIMESTAMP NOT NULL,
+  "name" VARCHAR(100) NOT NULL,
+  "email" VARCHAR(200),
+  "created_at" TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
   CONSTRAINT "UQ_Customer_email" UNIQUE ("email")
 );
 
@@ -21,8 +21,8 @@ CREATE TABLE "Order_" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,
   "customer_id" INTEGER NOT NULL,
   "total" DECIMAL(12,2) NOT NULL,
-  "status" TEXT DEFAULT 'pending',
-  "created_at" TEXT DEFAULT CURRENT_TIMESTAMP NOT NULL,
+  "status" VARCHAR(20) DEFAULT 'pending',
+  "created_at" TIMESTAMP DEFAULT CURRENT_TIMESTAMP NOT NULL,
   CONSTRAINT "fk_order_customer" FOREIGN KEY ("customer_id") REFERENCES "Customer" ("id") ON DELETE CASCADE
 );
 

@@ -55,7 +55,8 @@ TEST_P(DesignerServer, RunsTheScripts)
 }
 
 // An auto-numbered column outside the key: MariaDB wants a key that starts with it (ERROR
-// 1075 without one); every engine numbers the row that leaves it out.
+// 1075 without one), and the design's index that starts with it is that key, made once;
+// every engine numbers the row that leaves it out.
 TEST_P(DesignerServer, NumberedColumnOutsideTheKeyRuns)
 {
     const TEngine e = GetParam();
@@ -79,11 +80,25 @@ TEST_P(DesignerServer, NumberedColumnOutsideTheKeyRuns)
     TSDColumn n = Col(QStringLiteral("n"), ctInteger, false);
     n.AutoIncrement = true;
     t.Columns = {code, n};
+    TSDIndex byNumber;
+    byNumber.Name = QStringLiteral("ix_n");
+    byNumber.Columns = {QStringLiteral("n"), QStringLiteral("code")};
+    t.Indexes = {byNumber};
     s.Tables = {t};
     DropSchemaTables(conn, {s});
-    RunScriptOn(conn, SchemaToDDL(s, e.Dialect, FixedStamp));
+    const QString script = SchemaToDDL(s, e.Dialect, FixedStamp);
+    RunScriptOn(conn, script);
     const QString table = QuoteSqlIdent(t.Name, e.Dialect);
     QSqlQuery q(conn.Database());
+    if (e.Dialect == sdMySQL) {
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT INDEX_NAME, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM information_schema.STATISTICS "
+                                          "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'sd_numbered' GROUP BY INDEX_NAME")));
+        QStringList shown;
+        while (q.next())
+            shown << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+        shown.sort();
+        EXPECT_EQ(shown.join(QStringLiteral("; ")).toStdString(), "PRIMARY code; ix_n n,code") << script.toStdString();
+    }
     EXPECT_TRUE(q.exec("INSERT INTO " + table + " (" + QuoteSqlIdent("code", e.Dialect) + ") VALUES ('a')"))
         << q.lastError().text().toStdString();
     EXPECT_TRUE(q.exec("SELECT " + QuoteSqlIdent("n", e.Dialect) + " FROM " + table) && q.next());

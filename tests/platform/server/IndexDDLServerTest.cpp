@@ -214,6 +214,68 @@ TEST_F(IndexDDLServer, MariaDB)
     Exec(QStringLiteral("DROP DATABASE `ix db``ü`"));
 }
 
+// MariaDB wants a key that starts with an AUTO_INCREMENT column as the table is made: an
+// index of the table's that starts with it is that key, made once; without one the column
+// gets a key of its own. SHOW INDEX lists exactly the indexes asked for and those keys.
+TEST_F(IndexDDLServer, MariaDBIdentityKeyIsTheIndexThatServes)
+{
+    auto s = MariaDbSettings();
+    QV_REQUIRE_SERVER(s, "MariaDB");
+    ASSERT_TRUE(Open(QStringLiteral("MySQL"), *s));
+    ASSERT_TRUE(Exec(QStringLiteral("DROP DATABASE IF EXISTS `ik db``ü`")));
+    ASSERT_TRUE(Exec(QStringLiteral("CREATE DATABASE `ik db``ü` CHARACTER SET utf8mb4")));
+    struct Case {
+        const char *Name;
+        std::vector<TDDLIndex> Indexes;
+        const char *Shown; // the catalogue's indexes: name, uniqueness and columns of each, in name order
+    } cases[] = {
+        {"a plain index that leads with it",
+         {TIx{.Name = QStringLiteral("ix `seq` ü"), .Parts = {Col("seq"), Col("Na me", doDescending, 4)}}},
+         "PRIMARY u [id]; ix `seq` ü [seq,Na me]"},
+        {"a unique one", {TIx{.Name = QStringLiteral("order"), .Unique = true, .Parts = {Col("seq")}}}, "PRIMARY u [id]; order u [seq]"},
+        {"one that does not lead with it",
+         {TIx{.Name = QStringLiteral("ix other"), .Parts = {Col("Na me"), Col("seq")}}},
+         "PRIMARY u [id]; ix other [Na me,seq]; seq [seq]"},
+        {"a predicate the engine has no use for", {TIx{.Name = QStringLiteral("ix where"), .Parts = {Col("seq")}, .Where = QStringLiteral("1 = 1")}},
+         "PRIMARY u [id]; ix where [seq]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDDLTable t = Table(QStringLiteral("ik db`ü"), QStringLiteral("Or`der ö"));
+        TDDLColumn id, seq, name;
+        id.Name = QStringLiteral("id");
+        id.Type = QStringLiteral("INT");
+        id.Nullable = false;
+        seq.Name = QStringLiteral("seq");
+        seq.Type = QStringLiteral("BIGINT");
+        seq.Kind = dkIdentity;
+        seq.Nullable = false;
+        name.Name = QStringLiteral("Na me");
+        name.Type = QStringLiteral("VARCHAR(40)");
+        t.Columns = {id, seq, name};
+        t.Key = {QStringLiteral("id")};
+        t.Indexes = c.Indexes;
+        QStringList script{CreateTableDDL(t, sdMySQL)};
+        for (const TDDLIndex &ix : t.Indexes)
+            if (!DDLIndexInTable(t, ix, sdMySQL))
+                script << CreateIndexDDL(t, ix, sdMySQL);
+        for (const QString &stmt : script)
+            ASSERT_TRUE(Exec(stmt));
+        QSqlQuery q(Db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT INDEX_NAME, NON_UNIQUE, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                                          "information_schema.STATISTICS WHERE TABLE_SCHEMA = 'ik db`ü' AND TABLE_NAME = 'Or`der ö' "
+                                          "GROUP BY INDEX_NAME, NON_UNIQUE")));
+        QStringList shown;
+        while (q.next())
+            shown << q.value(0).toString() + (q.value(1).toInt() == 0 ? QStringLiteral(" u") : QString()) + QStringLiteral(" [")
+                         + q.value(2).toString() + QLatin1Char(']');
+        shown.sort();
+        EXPECT_EQ(shown.join(QStringLiteral("; ")).toStdString(), c.Shown) << script.join(QLatin1Char('\n')).toStdString();
+        Exec(QStringLiteral("DROP TABLE `ik db``ü`.`Or``der ö`"));
+    }
+    Exec(QStringLiteral("DROP DATABASE `ik db``ü`"));
+}
+
 TEST_F(IndexDDLServer, SQLite)
 {
     Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("index_ddl"));

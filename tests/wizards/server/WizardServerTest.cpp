@@ -381,6 +381,28 @@ TEST_P(WizardsOnServer, AKeyOfTwoIntegerColumnsNumbersNeither)
     EXPECT_EQ(Text("SELECT MAX(ID) FROM SOLE"), "2");
 }
 
+// InterBase numbers a key by a generator and a trigger, a form Firebird shares: the trigger
+// names the key as the table made it, so a typed lower-case or mixed-case name (which the
+// engine folds) and a quoted one all number their rows.
+TEST_P(WizardsOnServer, GeneratorTriggerNumbersATypedKey)
+{
+    if (D != sdFirebird)
+        GTEST_SKIP() << "the generator and trigger form runs on Firebird";
+    struct Case {
+        const char *Table, *Key, *Stored;
+    } cases[] = {{"numbered_a", "id", "ID"}, {"Numbered_B", "RowNo", "ROWNO"}, {"\"numbered c\"", "\"Row No\"", "Row No"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Key);
+        const QString script = WizardCreateTableSQL(c.Table, {{c.Key, "INTEGER", "", "", false, true}, {"n", "VARCHAR", "10", "", false, false}},
+                                                    sdInterBase);
+        ASSERT_TRUE(script.contains(QLatin1String("GEN_ID("))) << script.toStdString();
+        Run(script);
+        Run(QStringLiteral("INSERT INTO %1 (n) VALUES ('x'); INSERT INTO %1 (n) VALUES ('y');").arg(QLatin1String(c.Table)));
+        EXPECT_EQ(Text(QStringLiteral("SELECT MAX(%1) FROM %2").arg(QuoteSqlIdent(QLatin1String(c.Stored), D), QLatin1String(c.Table))), "2")
+            << script.toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WizardsOnServer,
                          ::testing::Values(TEngine{sdPostgreSQL, "PG"}, TEngine{sdMySQL, "MySQL"}, TEngine{sdFirebird, "FB"}),
                          [](const ::testing::TestParamInfo<TEngine> &i) {
