@@ -338,12 +338,12 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
             columns.push_back(probe[size_t(i)]);
             forms.push_back(probe[size_t(i)].Form);
         }
-        std::vector<bool> textKeys;
+        std::vector<TDCKeyOrder> keyOrders;
         for (int p : keyPos)
-            textKeys.push_back(DCIsTextColumn(columns[size_t(p)]));
+            keyOrders.push_back(DCKeyOrderOf(columns[size_t(p)]));
         reader.Limit = options.Limit;
         reader.KeyPos = keyPos;
-        const QString sql = DCSelectSQL(side.Dialect, side.Table, names, keyNames, textKeys, fetch, forms);
+        const QString sql = DCSelectSQL(side.Dialect, side.Table, names, keyNames, keyOrders, fetch, forms);
         reader.Source = DCOpenRows(side.Db, sql, std::move(columns), native, &error);
         return reader.Source != nullptr;
     };

@@ -441,16 +441,21 @@ TEST(DataCompareSelect, ReadsInCodePointOrderWithTheLimitOfTheDialect)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Sql);
-        EXPECT_EQ(DCSelectSQL(c.Dialect, t, cols, key, {true, false}, 11).toStdString(), c.Sql);
+        EXPECT_EQ(DCSelectSQL(c.Dialect, t, cols, key, {TDCKeyOrder::AsText, TDCKeyOrder::AsStored}, 11).toStdString(), c.Sql);
     }
-    EXPECT_EQ(DCSelectSQL(sdSQLite, {QString(), QStringLiteral("t"), QString()}, cols, key, {true, false}, 0),
+    EXPECT_EQ(DCSelectSQL(sdSQLite, {QString(), QStringLiteral("t"), QString()}, cols, key, {TDCKeyOrder::AsText, TDCKeyOrder::AsStored}, 0),
               QStringLiteral("SELECT \"k\", \"n\", \"v\" FROM \"t\" ORDER BY \"k\" COLLATE BINARY, \"n\""));
     // Values a driver would round are read as the engine's text, or at double precision.
     const std::vector<TDCForm> forms = {TDCForm::Text, TDCForm::Decimal, TDCForm::Float4};
-    EXPECT_EQ(DCSelectSQL(sdFirebird, t, cols, key, {true, false}, 0, forms).toStdString(),
+    EXPECT_EQ(DCSelectSQL(sdFirebird, t, cols, key, {TDCKeyOrder::AsText, TDCKeyOrder::AsStored}, 0, forms).toStdString(),
               "SELECT \"k\", CAST(\"n\" AS VARCHAR(64)), \"v\" FROM \"s\".\"t\" ORDER BY CAST(\"k\" AS VARCHAR(8191) CHARACTER SET OCTETS), \"n\"");
-    EXPECT_EQ(DCSelectSQL(sdMySQL, t, cols, key, {true, false}, 0, forms).toStdString(),
+    EXPECT_EQ(DCSelectSQL(sdMySQL, t, cols, key, {TDCKeyOrder::AsText, TDCKeyOrder::AsStored}, 0, forms).toStdString(),
               "SELECT `k`, `n`, CAST(`v` AS DOUBLE) FROM `s`.`t` ORDER BY CAST(`k` AS BINARY), `n`");
+    // A 64-bit key is sorted as a value where the engine's index walk would misplace its lowest one.
+    const std::vector<TDCKeyOrder> wide = {TDCKeyOrder::AsInt64, TDCKeyOrder::AsStored};
+    EXPECT_EQ(DCSelectSQL(sdFirebird, t, cols, key, wide, 0).toStdString(), "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY \"k\" + 0, \"n\"");
+    EXPECT_EQ(DCSelectSQL(sdPostgreSQL, t, cols, key, wide, 0).toStdString(),
+              "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY \"k\" NULLS FIRST, \"n\" NULLS FIRST");
 }
 
 struct DataCompareSqlite : ::testing::Test {
