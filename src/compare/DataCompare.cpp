@@ -334,9 +334,10 @@ QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringLis
     return sql;
 }
 
-QString DCSqlValue(const TDCValue &v, TSQLDialect dialect)
+QString DCSqlValue(const TDCValue &given, TSQLDialect dialect)
 {
     const TDataCompareForms &r = RulesOf(dialect);
+    const TDCValue v = r.TimeFraction > 0 ? DCCutFraction(given, r.TimeFraction) : given;
     switch (v.Kind) {
     case TDCValueKind::Null: return QStringLiteral("NULL");
     case TDCValueKind::Number: {

@@ -393,6 +393,10 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
         // SQLite keeps a timestamp as the text written, with the zeros of its fraction.
         {"lite_stamp_to_pg", Lite, PG, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, t TIMESTAMP)", nullptr,
          "INSERT INTO %1 VALUES (1, '1000-01-01 00:00:00.000'), (2, '2000-02-29 12:30:45.120')", nullptr, {}},
+        // Firebird keeps a tenth of a millisecond and refuses a literal with microseconds.
+        {"pg_microseconds_to_fb", PG, FB, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, t TIMESTAMP, h TIME)", nullptr,
+         "INSERT INTO %1 VALUES (1, '2026-12-29 14:56:01.904766', '10:11:12.123456'), (2, '2000-01-01 00:00:00.00005', '00:00:00.99999')",
+         "INSERT INTO %1 VALUES (2, '2000-01-01 00:00:00.0001', '00:00:00')", {}},
         // A reference read as a date beside the key read as SQLite's text: the parent still goes first.
         {"lite_dates_parents_first", Lite, PG, "CREATE TABLE %1 (k DATE NOT NULL PRIMARY KEY, up DATE REFERENCES %1 (k))", nullptr,
          "INSERT INTO %1 VALUES ('1958-12-02', NULL), ('1905-07-13', '1958-12-02')", nullptr, {}},
