@@ -310,7 +310,7 @@ TDCKeyResult DCDetectKeyColumns(const QSqlDatabase &db, TSQLDialect dialect, con
 }
 
 QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringList &columns, const QStringList &keyColumns,
-                    const std::vector<bool> &textKeys, qint64 limit, const std::vector<TDCForm> &forms)
+                    const std::vector<TDCKeyOrder> &keyOrders, qint64 limit, const std::vector<TDCForm> &forms)
 {
     const TDataCompareForms &r = RulesOf(dialect);
     QString sql = QStringLiteral("SELECT ");
@@ -323,8 +323,9 @@ QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringLis
     QStringList order;
     for (int i = 0; i < keyColumns.size(); ++i) {
         const QString q = QuoteSqlIdent(keyColumns[i], dialect);
-        const bool text = i < int(textKeys.size()) && textKeys[size_t(i)];
-        order << (text ? Latin(r.TextOrder).arg(q) : q) + Latin(r.NullsFirst);
+        const TDCKeyOrder how = i < int(keyOrders.size()) ? keyOrders[size_t(i)] : TDCKeyOrder::AsStored;
+        const char *form = how == TDCKeyOrder::AsText ? r.TextOrder : (how == TDCKeyOrder::AsInt64 ? r.Int64Order : nullptr);
+        order << (form ? Latin(form).arg(q) : q) + Latin(r.NullsFirst);
     }
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
@@ -333,9 +334,10 @@ QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringLis
     return sql;
 }
 
-QString DCSqlValue(const TDCValue &v, TSQLDialect dialect)
+QString DCSqlValue(const TDCValue &given, TSQLDialect dialect)
 {
     const TDataCompareForms &r = RulesOf(dialect);
+    const TDCValue v = r.TimeFraction > 0 ? DCCutFraction(given, r.TimeFraction) : given;
     switch (v.Kind) {
     case TDCValueKind::Null: return QStringLiteral("NULL");
     case TDCValueKind::Number: {

@@ -57,14 +57,20 @@ struct TDCKeyResult {
 };
 TDCKeyResult DCDetectKeyColumns(const QSqlDatabase &db, TSQLDialect dialect, const TDCTable &table);
 
+// How a key column is ordered in the read so that its rows come in the order of DCCompareKeys.
+enum class TDCKeyOrder : quint8 {
+    AsStored,
+    AsText,  // by code point, whatever the collation
+    AsInt64, // a 64-bit integer, which some engines' indexes do not walk in numeric order
+};
+
 // The statement that reads one side: the columns given, ordered by the key in
-// the order of DCCompareKeys (text keys by code point, whatever the collation),
-// at most limit rows when limit > 0. textKeys flags the key columns that hold text;
-// forms, one per column, where a column is read as text because the driver would
-// round its values (Firebird's scaled integers and timestamps) or the engine's text
-// would (MySQL's FLOAT).
+// the order of DCCompareKeys, at most limit rows when limit > 0. keyOrders, one per
+// key column, says how each is ordered; forms, one per column, where a column is
+// read as text because the driver would round its values (Firebird's scaled
+// integers and timestamps) or the engine's text would (MySQL's FLOAT).
 QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringList &columns, const QStringList &keyColumns,
-                    const std::vector<bool> &textKeys, qint64 limit, const std::vector<TDCForm> &forms = {});
+                    const std::vector<TDCKeyOrder> &keyOrders, qint64 limit, const std::vector<TDCForm> &forms = {});
 
 // One value as an SQL literal of the dialect: NULL, a bare number, TRUE/FALSE
 // or 1/0, a byte literal, or a string literal with the dialect's escapes.

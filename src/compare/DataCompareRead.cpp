@@ -248,7 +248,8 @@ std::optional<std::vector<TDCColumn>> DCProbeColumns(const QSqlDatabase &db, TSQ
         return std::nullopt;
     std::vector<TDCColumn> out;
     for (const TRawColumn &c : *raw)
-        out.push_back({c.Name, c.Meta, FormOf(dialect, c), c.Width});
+        out.push_back({c.Name, c.Meta, FormOf(dialect, c), c.Width,
+                       (dialect == sdFirebird || dialect == sdInterBase) && (c.Code & ~1u) == FbInt64});
     return out;
 }
 
@@ -257,6 +258,13 @@ bool DCIsTextColumn(const TDCColumn &column)
     if (column.Form == TDCForm::Text || column.Form == TDCForm::PaddedText)
         return true;
     return column.Form == TDCForm::Auto && (column.Type == QMetaType::QString || column.Type == QMetaType::QChar);
+}
+
+TDCKeyOrder DCKeyOrderOf(const TDCColumn &column)
+{
+    if (DCIsTextColumn(column))
+        return TDCKeyOrder::AsText;
+    return column.Int64 ? TDCKeyOrder::AsInt64 : TDCKeyOrder::AsStored;
 }
 
 std::unique_ptr<TDCRowReader> DCOpenRows(const QSqlDatabase &db, const QString &sql, std::vector<TDCColumn> columns,

@@ -18,6 +18,7 @@ struct TDCColumn {
     QMetaType::Type Type = QMetaType::UnknownType; // the driver's type of the column
     TDCForm Form = TDCForm::Auto;
     int Width = 0; // the bits of a fixed-width bit string (bit(n), BIT(n)); 0 otherwise
+    bool Int64 = false; // Firebird: held as a 64-bit integer (BIGINT, NUMERIC of 10 to 18 digits)
 };
 
 // The columns of a table and the forms of their values, without reading a row.
@@ -25,6 +26,8 @@ std::optional<std::vector<TDCColumn>> DCProbeColumns(const QSqlDatabase &db, TSQ
                                                      QString *error);
 // Whether a key column is ordered as text (by code point) in the read.
 bool DCIsTextColumn(const TDCColumn &column);
+// How a key column is ordered in the read.
+TDCKeyOrder DCKeyOrderOf(const TDCColumn &column);
 
 class TDCRowReader {
 public:

@@ -4,6 +4,7 @@
 #include "platform/Catalog.h"
 #include "platform/ConnectionNative.h"
 #include "platform/NativeRowStream.h"
+#include "platform/SQLDialectInfo.h"
 #include "platform/SqlQuote.h"
 
 #include <QHash>
@@ -338,12 +339,12 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
             columns.push_back(probe[size_t(i)]);
             forms.push_back(probe[size_t(i)].Form);
         }
-        std::vector<bool> textKeys;
+        std::vector<TDCKeyOrder> keyOrders;
         for (int p : keyPos)
-            textKeys.push_back(DCIsTextColumn(columns[size_t(p)]));
+            keyOrders.push_back(DCKeyOrderOf(columns[size_t(p)]));
         reader.Limit = options.Limit;
         reader.KeyPos = keyPos;
-        const QString sql = DCSelectSQL(side.Dialect, side.Table, names, keyNames, textKeys, fetch, forms);
+        const QString sql = DCSelectSQL(side.Dialect, side.Table, names, keyNames, keyOrders, fetch, forms);
         reader.Source = DCOpenRows(side.Db, sql, std::move(columns), native, &error);
         return reader.Source != nullptr;
     };
@@ -353,6 +354,9 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         return r;
     }
 
+    // Times compare to the fraction both sides keep: a digit one side cannot hold is no difference a sync could mend.
+    const int sourceFraction = DialectInfo(source.Dialect).DataCompare.TimeFraction, targetFraction = DialectInfo(target.Dialect).DataCompare.TimeFraction;
+    const int fraction = sourceFraction > 0 && targetFraction > 0 ? std::min(sourceFraction, targetFraction) : std::max(sourceFraction, targetFraction);
     std::optional<TDCValues> bound; // the compared key range ends here once a side was cut
     bool failed = false;
     const TDCSide *failedSide = nullptr;
@@ -439,7 +443,8 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
             bool any = false;
             std::vector<bool> changed(a.Row.size(), false);
             for (size_t i = 0; i < a.Row.size() && i < b.Row.size(); ++i)
-                if (!DCSameValue(a.Row[i], b.Row[i]))
+                if (fraction > 0 ? !DCSameValue(DCCutFraction(a.Row[i], fraction), DCCutFraction(b.Row[i], fraction))
+                                 : !DCSameValue(a.Row[i], b.Row[i]))
                     changed[i] = any = true;
             if (any) {
                 TDCDiffRow d;

@@ -579,6 +579,26 @@ QString DCDisplayText(const TDCValue &v)
     }
 }
 
+TDCValue DCCutFraction(const TDCValue &v, int digits)
+{
+    if (v.Kind != TDCValueKind::Time && v.Kind != TDCValueKind::DateTime && v.Kind != TDCValueKind::DateTimeUtc)
+        return v;
+    const qsizetype dot = v.Text.indexOf(QLatin1Char('.'), std::max<qsizetype>(v.Text.lastIndexOf(QLatin1Char(':')), 0));
+    if (dot < 0)
+        return v;
+    qsizetype end = dot + 1;
+    while (end < v.Text.size() && v.Text[end].isDigit())
+        ++end;
+    qsizetype cut = std::min(end, dot + 1 + digits);
+    while (cut > dot + 1 && v.Text[cut - 1] == QLatin1Char('0'))
+        --cut;
+    if (cut == dot + 1)
+        cut = dot;
+    TDCValue out = v;
+    out.Text = v.Text.left(cut) + v.Text.mid(end);
+    return out;
+}
+
 bool DCSameValue(const TDCValue &a, const TDCValue &b)
 {
     if (a.IsNull() || b.IsNull())

@@ -65,6 +65,9 @@ QString DCDisplayText(const TDCValue &v);
 // The same value for the compare: both NULL, or the same text of the same
 // family (bytes never equal text).
 bool DCSameValue(const TDCValue &a, const TDCValue &b);
+// A time or timestamp with its fraction of a second cut to digits (trailing zeros dropped), as an
+// engine that keeps no more holds it; any other value as it stands.
+TDCValue DCCutFraction(const TDCValue &v, int digits);
 // The order the merge expects the key values in: NULL first, numbers by value,
 // text by code point, bytes by byte; mixed kinds by kind.
 int DCCompareValues(const TDCValue &a, const TDCValue &b);

@@ -239,7 +239,7 @@ constexpr TSQLDialectInfo Records[] = {
      // The driver rounds scaled integers through double and timestamps to milliseconds.
      // A UTF8 link hands text of the OCTETS character set over as characters, losing bytes that are no UTF-8.
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
-                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr, 0, "CAST(%1 AS BLOB SUB_TYPE 0)"},
+                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr, 0, "CAST(%1 AS BLOB SUB_TYPE 0)", nullptr, nullptr, "%1 + 0", 4},
      .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows, false, true,
                nullptr, nullptr, " ALTER %1 COMPUTED BY (%2)"},
      .KeyActions = {false, true, true},
@@ -290,7 +290,7 @@ constexpr TSQLDialectInfo Records[] = {
      .Literals = {"X'", "'", "1", "0"},
      // A UTF8 link hands text of the OCTETS character set over as characters, losing bytes that are no UTF-8.
      .DataCompare = {nullptr, " ROWS %1", "CAST(%1 AS VARCHAR(8191) CHARACTER SET OCTETS)", "", true, "X'%1'",
-                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr, 0, "CAST(%1 AS BLOB SUB_TYPE 0)"},
+                     "CAST(%1 AS VARCHAR(64))", nullptr, "", 18, nullptr, 0, "CAST(%1 AS BLOB SUB_TYPE 0)", nullptr, nullptr, "%1 + 0", 4},
      .Alter = {tfTypeKeyword, " TYPE ", rfAlterTo, " ADD ", " DROP ", " DROP CONSTRAINT ", trCopyRows, false, true,
                nullptr, nullptr, " ALTER %1 COMPUTED BY (%2)"},
      .KeyActions = {false, true, true},

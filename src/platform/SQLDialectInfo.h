@@ -162,6 +162,13 @@ struct TDataCompareForms {
     // would otherwise take the 0 for "the next number"; null: the engine keeps the 0.
     const char *ZeroKeptBefore = nullptr;
     const char *ZeroKeptAfter = nullptr;
+    // %1 a key column held as a 64-bit integer, where the engine's index walk does not give its
+    // values in numeric order (Firebird's places -9223372036854775808 between -1 and 0); an
+    // expression makes the engine sort the values themselves. null: the column as it stands.
+    const char *Int64Order = nullptr;
+    // The most digits the fraction of a second of a time or timestamp keeps, where fewer than six:
+    // the engine refuses a literal with more. 0: six.
+    int TimeFraction = 0;
 };
 
 // How the statements of a schema migration are written.

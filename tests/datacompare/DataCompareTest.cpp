@@ -129,6 +129,20 @@ TEST(DataCompareValues, EngineTextTakesTheSameForm)
     const TDCValue utc{K::DateTimeUtc, QStringLiteral("2024-01-01 23:04:05.5")};
     EXPECT_EQ(DCSqlValue(utc, sdPostgreSQL), QStringLiteral("'2024-01-01 23:04:05.5+00'"));
     EXPECT_EQ(DCSqlValue(utc, sdMySQL), QStringLiteral("'2024-01-01 23:04:05.5'"));
+    // Firebird keeps four digits of a second and refuses a literal with more.
+    struct Cut { TDCValue Value; TSQLDialect Dialect; const char *Sql; };
+    const Cut cuts[] = {
+        {{K::DateTime, QStringLiteral("2026-12-29 14:56:01.904766")}, sdFirebird, "'2026-12-29 14:56:01.9047'"},
+        {{K::DateTime, QStringLiteral("2026-12-29 14:56:01.904766")}, sdPostgreSQL, "'2026-12-29 14:56:01.904766'"},
+        {{K::DateTime, QStringLiteral("2026-12-29 14:56:01.00005")}, sdFirebird, "'2026-12-29 14:56:01'"},
+        {{K::Time, QStringLiteral("10:11:12.12340")}, sdFirebird, "'10:11:12.1234'"},
+        {{K::DateTimeUtc, QStringLiteral("2024-01-01 23:04:05.123456")}, sdFirebird, "'2024-01-01 23:04:05.1234'"},
+        {{K::Text, QStringLiteral("12:00:00.123456")}, sdFirebird, "'12:00:00.123456'"},
+    };
+    for (const Cut &c : cuts) {
+        SCOPED_TRACE(c.Sql);
+        EXPECT_EQ(DCSqlValue(c.Value, c.Dialect).toStdString(), c.Sql);
+    }
     // Firebird reads no exact literal of more than 18 digits but BIGINT's: a longer number goes as a double, in
     // the shortest form that reads back as the same double when it has more digits than a double keeps.
     struct Literal { const char *Plain; TSQLDialect Dialect; const char *Sql; };
@@ -441,16 +455,21 @@ TEST(DataCompareSelect, ReadsInCodePointOrderWithTheLimitOfTheDialect)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Sql);
-        EXPECT_EQ(DCSelectSQL(c.Dialect, t, cols, key, {true, false}, 11).toStdString(), c.Sql);
+        EXPECT_EQ(DCSelectSQL(c.Dialect, t, cols, key, {TDCKeyOrder::AsText, TDCKeyOrder::AsStored}, 11).toStdString(), c.Sql);
     }
-    EXPECT_EQ(DCSelectSQL(sdSQLite, {QString(), QStringLiteral("t"), QString()}, cols, key, {true, false}, 0),
+    EXPECT_EQ(DCSelectSQL(sdSQLite, {QString(), QStringLiteral("t"), QString()}, cols, key, {TDCKeyOrder::AsText, TDCKeyOrder::AsStored}, 0),
               QStringLiteral("SELECT \"k\", \"n\", \"v\" FROM \"t\" ORDER BY \"k\" COLLATE BINARY, \"n\""));
     // Values a driver would round are read as the engine's text, or at double precision.
     const std::vector<TDCForm> forms = {TDCForm::Text, TDCForm::Decimal, TDCForm::Float4};
-    EXPECT_EQ(DCSelectSQL(sdFirebird, t, cols, key, {true, false}, 0, forms).toStdString(),
+    EXPECT_EQ(DCSelectSQL(sdFirebird, t, cols, key, {TDCKeyOrder::AsText, TDCKeyOrder::AsStored}, 0, forms).toStdString(),
               "SELECT \"k\", CAST(\"n\" AS VARCHAR(64)), \"v\" FROM \"s\".\"t\" ORDER BY CAST(\"k\" AS VARCHAR(8191) CHARACTER SET OCTETS), \"n\"");
-    EXPECT_EQ(DCSelectSQL(sdMySQL, t, cols, key, {true, false}, 0, forms).toStdString(),
+    EXPECT_EQ(DCSelectSQL(sdMySQL, t, cols, key, {TDCKeyOrder::AsText, TDCKeyOrder::AsStored}, 0, forms).toStdString(),
               "SELECT `k`, `n`, CAST(`v` AS DOUBLE) FROM `s`.`t` ORDER BY CAST(`k` AS BINARY), `n`");
+    // A 64-bit key is sorted as a value where the engine's index walk would misplace its lowest one.
+    const std::vector<TDCKeyOrder> wide = {TDCKeyOrder::AsInt64, TDCKeyOrder::AsStored};
+    EXPECT_EQ(DCSelectSQL(sdFirebird, t, cols, key, wide, 0).toStdString(), "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY \"k\" + 0, \"n\"");
+    EXPECT_EQ(DCSelectSQL(sdPostgreSQL, t, cols, key, wide, 0).toStdString(),
+              "SELECT \"k\", \"n\", \"v\" FROM \"s\".\"t\" ORDER BY \"k\" NULLS FIRST, \"n\" NULLS FIRST");
 }
 
 struct DataCompareSqlite : ::testing::Test {

@@ -393,6 +393,10 @@ TEST(DataCompareServerSync, WritesEachValueAsTheTargetColumnTakesIt)
         // SQLite keeps a timestamp as the text written, with the zeros of its fraction.
         {"lite_stamp_to_pg", Lite, PG, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, t TIMESTAMP)", nullptr,
          "INSERT INTO %1 VALUES (1, '1000-01-01 00:00:00.000'), (2, '2000-02-29 12:30:45.120')", nullptr, {}},
+        // Firebird keeps a tenth of a millisecond and refuses a literal with microseconds.
+        {"pg_microseconds_to_fb", PG, FB, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, t TIMESTAMP, h TIME)", nullptr,
+         "INSERT INTO %1 VALUES (1, '2026-12-29 14:56:01.904766', '10:11:12.123456'), (2, '2000-01-01 00:00:00.00005', '00:00:00.99999')",
+         "INSERT INTO %1 VALUES (2, '2000-01-01 00:00:00.0001', '00:00:00')", {}},
         // A reference read as a date beside the key read as SQLite's text: the parent still goes first.
         {"lite_dates_parents_first", Lite, PG, "CREATE TABLE %1 (k DATE NOT NULL PRIMARY KEY, up DATE REFERENCES %1 (k))", nullptr,
          "INSERT INTO %1 VALUES ('1958-12-02', NULL), ('1905-07-13', '1958-12-02')", nullptr, {}},
@@ -664,3 +668,65 @@ TEST(DataCompareServerDialog, NotesKeysTheTargetsCollationHoldsEqualBeforeTheRun
 }
 
 } // namespace
+
+// Firebird's index over a 64-bit integer gives -9223372036854775808 between -1 and 0; the compare
+// reads such keys in numeric order all the same, so it and the sync go through, from Firebird and into it.
+TEST(DataCompareServerKeys, TheLowestBigintKeyOfFirebirdComesInNumericOrder)
+{
+    QV_REQUIRE_SERVER(SettingsOf(FB), "FB");
+    QV_REQUIRE_SERVER(SettingsOf(PG), "PG");
+    struct Case { const char *Name; const char *KeyType; const char *Lowest; const char *PgType; };
+    const Case cases[] = {{"bigint", "BIGINT", "-9223372036854775808", "BIGINT"},
+                          {"numeric(18,2)", "NUMERIC(18,2)", "-92233720368547758.08", "NUMERIC(20,2)"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Opened fb, pg;
+        QString error;
+        ASSERT_TRUE(OpenEngine(FB, fb, &error)) << error.toStdString();
+        ASSERT_TRUE(OpenEngine(PG, pg, &error)) << error.toStdString();
+        const QString lowest = QLatin1String(c.Lowest);
+        const QStringList keys = {lowest, QStringLiteral("-1"), QStringLiteral("0"), QStringLiteral("1")};
+        for (auto [o, type] : {std::pair{&fb, c.KeyType}, std::pair{&pg, c.PgType}}) {
+            QSqlQuery drop(o->Conn->Database());
+            drop.exec(QStringLiteral("DROP TABLE dck_t"));
+            Exec(o->Conn->Database(), QStringLiteral("CREATE TABLE dck_t (a %1 NOT NULL, b INTEGER NOT NULL, v VARCHAR(10), PRIMARY KEY (a, b))")
+                                          .arg(QLatin1String(type)));
+            o->Dropped << QStringLiteral("dck_t");
+        }
+        for (const QString &k : keys)
+            for (int b : {1, 2})
+                Exec(fb.Conn->Database(), QStringLiteral("INSERT INTO dck_t (a, b, v) VALUES (%1, %2, 'r%3')").arg(k).arg(b).arg(b));
+        // The engine's own walk of its key puts the lowest value out of place: the fixture shows the fault.
+        QSqlQuery q(fb.Conn->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CAST(a AS VARCHAR(30)) FROM dck_t WHERE b = 1 ORDER BY a, b")));
+        QStringList walked;
+        while (q.next())
+            walked << q.value(0).toString();
+        ASSERT_NE(walked.first(), lowest) << walked.join(QLatin1Char(' ')).toStdString();
+        for (auto [from, into] : {std::pair{&fb, &pg}, std::pair{&pg, &fb}}) {
+            const TDCRunResult r = Compare(*from->Conn, QStringLiteral("dck_t"), *into->Conn, QStringLiteral("dck_t"));
+            ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+            if (from == &fb) {
+                ASSERT_EQ(r.Rows.size(), 8u);
+                EXPECT_EQ(r.Rows.front().Key, lowest + QStringLiteral(", 1"));
+                ApplyScript(*into->Conn, Script(r, *into->Conn, QStringLiteral("dck_t")).Text);
+            } else {
+                // The other way round the rows are already there, and in the same order on both sides.
+                EXPECT_TRUE(r.Rows.empty()) << r.Rows.front().Key.toStdString();
+            }
+            const TDCRunResult again = Compare(*from->Conn, QStringLiteral("dck_t"), *into->Conn, QStringLiteral("dck_t"));
+            ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+            EXPECT_TRUE(again.Rows.empty());
+            EXPECT_EQ(again.SourceRows, 8);
+        }
+        // Into Firebird: a changed row on the lowest key and one the target lacks are found and synced.
+        Exec(fb.Conn->Database(), QStringLiteral("UPDATE dck_t SET v = 'old' WHERE a = %1 AND b = 2").arg(lowest));
+        Exec(fb.Conn->Database(), QStringLiteral("DELETE FROM dck_t WHERE a = 0 AND b = 1"));
+        const TDCRunResult r = Compare(*pg.Conn, QStringLiteral("dck_t"), *fb.Conn, QStringLiteral("dck_t"));
+        ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+        EXPECT_EQ(Count(r, dkDifferent), 1);
+        EXPECT_EQ(Count(r, dkSourceOnly), 1);
+        ApplyScript(*fb.Conn, Script(r, *fb.Conn, QStringLiteral("dck_t")).Text);
+        EXPECT_TRUE(Compare(*pg.Conn, QStringLiteral("dck_t"), *fb.Conn, QStringLiteral("dck_t")).Rows.empty());
+    }
+}

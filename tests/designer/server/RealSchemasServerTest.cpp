@@ -11,6 +11,7 @@
 #include "designer/SchemaDDLWriter.h"
 #include "explorer/objects/ScriptRunner.h"
 #include "platform/Connection.h"
+#include "platform/SqlQuote.h"
 #include "platform/TypeMapping.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 
 using namespace qv;
 using namespace qvtest;
@@ -273,6 +275,233 @@ QStringList SeededTables(const QString &seed, const QString &prefix)
     return tables;
 }
 
+// ---- rows drawn for a schema that ships none ----
+
+// The range of a whole-number type as the catalogue names it; false for any other type.
+bool WholeRange(const QString &type, QString *low, QString *high)
+{
+    const QString t = type.toLower();
+    static const QRegularExpression whole(QStringLiteral("^(tiny|small|medium|big)?(int|integer|serial)(\\d*)\\b"));
+    const QRegularExpressionMatch m = whole.match(t.startsWith(QLatin1String("int")) || t.contains(QLatin1String("serial")) || t.contains(QLatin1String("int"))
+                                                      ? t.section(QLatin1Char('('), 0, 0).trimmed()
+                                                      : QString());
+    if (!m.hasMatch() || t.contains(QLatin1String("interval")) || t.contains(QLatin1String("point")))
+        return false;
+    const bool unsignedType = t.contains(QLatin1String("unsigned"));
+    QString size = m.captured(1);
+    const QString digits = m.captured(3);
+    if (digits == QLatin1String("2"))
+        size = QStringLiteral("small");
+    else if (digits == QLatin1String("8"))
+        size = QStringLiteral("big");
+    // SQLite holds 64 bits whatever a column is called; the drawn values keep to the range its
+    // declared name has elsewhere, which a migration maps it to.
+    struct Range { const char *Size, *Low, *High, *UHigh; };
+    static const Range ranges[] = {{"tiny", "-128", "127", "255"},
+                                   {"small", "-32768", "32767", "65535"},
+                                   {"medium", "-8388608", "8388607", "16777215"},
+                                   {"", "-2147483648", "2147483647", "4294967295"},
+                                   {"big", "-9223372036854775808", "9223372036854775807", "18446744073709551615"}};
+    for (const Range &r : ranges)
+        if (size == QLatin1String(r.Size)) {
+            *low = unsignedType ? QStringLiteral("0") : QLatin1String(r.Low);
+            // An unsigned 64-bit value above the signed range is named as not held on Firebird and cannot be
+            // held in SQLite: the drawn ones keep below it.
+            *high = QLatin1String(unsignedType && size != QLatin1String("big") ? r.UHigh : r.High);
+            return true;
+        }
+    return false;
+}
+
+// Row r's value of a column, as a literal of the source's dialect; a null QString where the
+// column takes none the drawer can write. unique: no two rows may share it; plain: the values
+// every column of that type holds (ASCII, no extremes), for a second try of a refused row.
+QString DrawnValue(const TDBTagColumn &c, TSQLDialect d, int r, bool unique, bool plain, const QStringList &allowed)
+{
+    const QString t = c.DataType.toLower();
+    const auto text = [&](const QString &v) { return SqlStringLiteral(v, d); };
+    if (!allowed.isEmpty())
+        return text(allowed[r % allowed.size()]);
+    static const QRegularExpression lengthOf(QStringLiteral("\\((\\d+)(?:\\s*,\\s*(\\d+))?\\)"));
+    const QRegularExpressionMatch len = lengthOf.match(t);
+    QString low, high;
+    if (t == QLatin1String("boolean") || t == QLatin1String("bool") || t.startsWith(QLatin1String("tinyint(1)")))
+        return d == sdPostgreSQL ? QString::fromLatin1(r % 2 ? "TRUE" : "FALSE") : QString::number(r % 2);
+    if (WholeRange(t, &low, &high)) {
+        // AUTO_INCREMENT takes a 0 for "the next number".
+        const QStringList values = plain || c.AutoIncrement ? QStringList{QString::number(r + 1), QString::number(r + 2), QString::number(r + 3),
+                                                                         QString::number(r + 4), QString::number(r + 5)}
+                                                            : QStringList{QStringLiteral("1"), high, low, QStringLiteral("2"), QStringLiteral("3")};
+        return values[r % values.size()];
+    }
+    if (t.startsWith(QLatin1String("numeric")) || t.startsWith(QLatin1String("decimal"))) {
+        const int p = len.hasMatch() ? len.captured(1).toInt() : 10, s = len.hasMatch() ? len.captured(2).toInt() : 0;
+        const QString most = QString(std::max(p - s, 1), QLatin1Char('9')) + (s > 0 ? QLatin1Char('.') + QString(s, QLatin1Char('9')) : QString());
+        const QStringList values = plain ? QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")}
+                                         : QStringList{QStringLiteral("0"), most, t.contains(QLatin1String("unsigned")) ? QStringLiteral("7") : QLatin1Char('-') + most,
+                                                       s > 0 ? QStringLiteral("0.5") : QStringLiteral("5"), QStringLiteral("1")};
+        return values[r % values.size()];
+    }
+    if (t.startsWith(QLatin1String("float")) || t.startsWith(QLatin1String("double")) || t.startsWith(QLatin1String("real")))
+        return QStringList{QStringLiteral("0.5"), QStringLiteral("-1.25"), QStringLiteral("10000000000"), QStringLiteral("0"), QStringLiteral("2.5")}[r % 5];
+    if (t.startsWith(QLatin1String("date")) && !t.startsWith(QLatin1String("datetime")))
+        return text(QStringList{QStringLiteral("2024-02-29"), QStringLiteral("1970-01-02"), QStringLiteral("2038-01-18"), QStringLiteral("1999-12-31"),
+                                QStringLiteral("2000-01-01")}[r % 5]);
+    if (t.startsWith(QLatin1String("datetime")) || t.startsWith(QLatin1String("timestamp")))
+        return text(QStringList{QStringLiteral("2024-02-29 12:34:56"), QStringLiteral("2001-09-09 01:46:40"), QStringLiteral("2020-01-01 00:00:00"),
+                                QStringLiteral("1999-12-31 23:59:59"), QStringLiteral("2010-06-15 08:00:00")}[r % 5]);
+    if (t.startsWith(QLatin1String("time")))
+        return text(QStringList{QStringLiteral("12:34:56"), QStringLiteral("00:00:00"), QStringLiteral("23:59:59"), QStringLiteral("01:02:03"),
+                                QStringLiteral("08:00:00")}[r % 5]);
+    if (t.startsWith(QLatin1String("year")))
+        return QString::number(2020 + r);
+    if (t.startsWith(QLatin1String("enum(")) || t.startsWith(QLatin1String("set("))) {
+        static const QRegularExpression member(QStringLiteral("'((?:[^']|'')*)'"));
+        QStringList members;
+        for (auto m = member.globalMatch(c.DataType); m.hasNext();)
+            members << m.next().captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+        return members.isEmpty() ? QString() : text(members[r % members.size()]);
+    }
+    if (t.contains(QLatin1String("blob")) || t.contains(QLatin1String("binary")) || t == QLatin1String("bytea")) {
+        const QString hex = QStringList{QStringLiteral("00ff"), QStringLiteral("0a0d"), QStringLiteral("c3a9"), QStringLiteral("7f80"), QStringLiteral("01")}[r % 5];
+        return d == sdPostgreSQL ? QStringLiteral("decode('%1', 'hex')").arg(hex) : QStringLiteral("X'%1'").arg(hex);
+    }
+    if (t.contains(QLatin1String("char")) || t.contains(QLatin1String("text")) || t.contains(QLatin1String("clob")) || t == QLatin1String("string")) {
+        // Letter-case twins only where rows may share a value: a case-blind collation holds them equal.
+        const QStringList values = plain    ? QStringList{QStringLiteral("p0"), QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p4")}
+                                   : unique ? QStringList{QStringLiteral("k0"), QString::fromUtf8("k1\xc3\xa9"), QString::fromUtf8("k2\xe4\xb8\xad"),
+                                                          QStringLiteral("k3'q"), QStringLiteral("k4\\")}
+                                            : QStringList{QStringLiteral("a"), QStringLiteral("A"), QString::fromUtf8("\xc3\xa9\xe4\xb8\xad"),
+                                                          QStringLiteral("it's \"q\" \\"), QString()};
+        const int most = len.hasMatch() ? len.captured(1).toInt() : 64;
+        return text(values[r % values.size()].left(most));
+    }
+    if (t == QLatin1String("json") || t == QLatin1String("jsonb"))
+        return text(QStringLiteral("{\"n\": %1}").arg(r));
+    return QString();
+}
+
+// The texts a CHECK (column IN ('a', 'b', ...)) allows each column, by lower-case name.
+std::map<QString, QStringList> AllowedTexts(const TDBTagTable &t)
+{
+    static const QRegularExpression in(QStringLiteral("^\\s*\\(?\\s*[\"`\\[]?(\\w+)[\"`\\]]?\\s+IN\\s*\\((.*)\\)\\s*\\)?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression member(QStringLiteral("'((?:[^']|'')*)'"));
+    std::map<QString, QStringList> out;
+    for (const TDBTagCheck &k : t.Checks) {
+        const QRegularExpressionMatch m = in.match(k.Condition);
+        if (!m.hasMatch())
+            continue;
+        QStringList members;
+        for (auto i = member.globalMatch(m.captured(2)); i.hasNext();)
+            members << i.next().captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+        if (!members.isEmpty())
+            out[m.captured(1).toLower()] = members;
+    }
+    return out;
+}
+
+struct TDrawnRow {
+    std::map<QString, QString> Values; // by lower-case column name
+};
+
+// Fills the source's tables with rows drawn from a fixed seed, parents first, each row inserted
+// on its own: a row the source refuses is tried once more with plain values, then left out, as
+// are the rows that would reference it. The tables seeded names are left as they are. Returns the
+// tables that got rows, in their order.
+QStringList FillWithDrawnRows(TDBConnection &rows, const TDBTagSnapshot &snap, const QString &prefix, int perTable, const QStringList &seeded)
+{
+    const TSQLDialect d = snap.Dialect;
+    std::vector<const TDBTagTable *> order;
+    std::set<QString> placed;
+    // Parents first; tables of a reference cycle follow in the catalogue's order.
+    for (size_t pass = 0; pass <= snap.Tables.size() && order.size() < snap.Tables.size(); ++pass)
+        for (const TDBTagTable &t : snap.Tables) {
+            const QString name = t.PhysicalName.toLower();
+            if (placed.count(name))
+                continue;
+            const bool ready = pass == snap.Tables.size() || std::all_of(t.ForeignKeys.begin(), t.ForeignKeys.end(), [&](const TDBTagForeignKey &k) {
+                                   return placed.count(k.RefPhysicalTable.toLower()) || k.RefPhysicalTable.compare(t.PhysicalName, Qt::CaseInsensitive) == 0;
+                               });
+            if (ready) {
+                order.push_back(&t);
+                placed.insert(name);
+            }
+        }
+    std::map<QString, std::vector<TDrawnRow>> stored;
+    QStringList filled;
+    for (const TDBTagTable *t : order) {
+        const QString name = t->PhysicalName.toLower();
+        if (seeded.contains(t->PhysicalName, Qt::CaseInsensitive))
+            continue;
+        std::set<QString> unique;
+        for (const TDBTagIndex &ix : t->Indexes)
+            if (ix.IsUnique || ix.IsPrimaryKey)
+                for (const QString &c : ix.Columns)
+                    unique.insert(c.toLower());
+        for (const TDBTagColumn &c : t->Columns)
+            if (c.IsPrimaryKey)
+                unique.insert(c.Name.toLower());
+        std::map<QString, QStringList> allowed = AllowedTexts(*t);
+        std::map<QString, QString> nameOf;
+        for (const TDBTagColumn &c : t->Columns)
+            nameOf[c.Name.toLower()] = c.Name;
+        std::vector<TDrawnRow> &mine = stored[name];
+        for (int r = 0; r < perTable; ++r) {
+            for (const bool plain : {false, true}) {
+                TDrawnRow row;
+                for (const TDBTagColumn &c : t->Columns) {
+                    if (c.Computed)
+                        continue;
+                    const bool last = r == perTable - 1;
+                    const QString v = c.Nullable && !c.IsPrimaryKey && !unique.count(c.Name.toLower()) && last && !plain
+                                          ? QStringLiteral("NULL")
+                                          : DrawnValue(c, d, r, unique.count(c.Name.toLower()) > 0, plain, allowed[c.Name.toLower()]);
+                    if (!v.isNull())
+                        row.Values[c.Name.toLower()] = v;
+                    else if (c.Nullable)
+                        row.Values[c.Name.toLower()] = QStringLiteral("NULL");
+                }
+                // A foreign key takes a stored parent row's values (a self-reference the row's own
+                // or an earlier row's), or NULL where it may and no parent is there.
+                for (const TDBTagForeignKey &k : t->ForeignKeys) {
+                    const QString parent = k.RefPhysicalTable.toLower();
+                    const std::vector<TDrawnRow> &parents = stored[parent];
+                    const TDrawnRow *from = nullptr;
+                    if (parent == name)
+                        from = r == 0 || mine.empty() ? &row : &mine[size_t(r - 1) % mine.size()];
+                    else if (!parents.empty())
+                        from = &parents[size_t(r) % parents.size()];
+                    for (qsizetype i = 0; i < k.Columns.size() && i < k.RefColumns.size(); ++i) {
+                        const QString column = k.Columns[i].toLower();
+                        const auto value = from ? from->Values.find(k.RefColumns[i].toLower()) : row.Values.end();
+                        if (from && value != from->Values.end() && !(from == &row && column == k.RefColumns[i].toLower()))
+                            row.Values[column] = value->second;
+                        else if (!from || value == from->Values.end())
+                            row.Values[column] = QStringLiteral("NULL");
+                    }
+                }
+                QStringList columns, values;
+                for (const auto &[column, value] : row.Values) {
+                    columns << QuoteSqlIdent(nameOf[column], d);
+                    values << value;
+                }
+                if (columns.isEmpty())
+                    break;
+                QSqlQuery q(rows.Database());
+                const QString table = prefix + QuoteSqlIdent(t->PhysicalName, d);
+                if (q.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))))) {
+                    mine.push_back(std::move(row));
+                    break;
+                }
+            }
+        }
+        if (!mine.empty())
+            filled << t->PhysicalName;
+    }
+    return filled;
+}
+
 QString DiffLines(const std::vector<TDBTagDiff> &diffs)
 {
     QStringList lines;
@@ -321,7 +550,9 @@ QStringList CatalogueOwnFacts(TDBConnection &c, TSQLDialect d, const QString &sp
 } // namespace
 
 // Each real schema goes into an empty database of every engine: the script runs to its end, and
-// a second compare finds nothing left but what the report names as not carried over.
+// a second compare finds nothing left but what the report names as not carried over. Its tables,
+// filled with the file's own rows or rows drawn from a fixed seed, are synced into each target
+// and a second data compare finds every row stored.
 TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
 {
     QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
@@ -350,8 +581,16 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
         }
         TDBConnection &rows = s.Dialect == sdMySQL ? data : conn;
         const QString seed = SeedOf(s, prefix);
-        const QStringList seeded = SeededTables(seed, prefix);
         Exec(rows, seed);
+        // The tables the seed leaves empty (all of them where the file ships none) get rows drawn from a fixed seed.
+        QStringList seeded = SeededTables(seed, prefix);
+        seeded += FillWithDrawnRows(rows, source, prefix, 5, seeded);
+        // Every table holds rows to sync: one the drawn rows cannot fill is named.
+        QStringList unfilled;
+        for (const TDBTagTable &t : source.Tables)
+            if (!seeded.contains(t.PhysicalName, Qt::CaseInsensitive))
+                unfilled << t.PhysicalName;
+        EXPECT_EQ(unfilled.join(QLatin1Char(' ')).toStdString(), std::string());
         for (TSQLDialect to : engines) {
             const QString pair = QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 0).left(2) + QString::fromLatin1(EngineName(s.Dialect)) +
                                  QLatin1Char('_') + QString::fromLatin1(EngineName(to));
@@ -427,12 +666,14 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
                 SCOPED_TRACE(table.toStdString());
                 const QString from = prefix + table;
                 const QString into = dst.Side.InitialTag + table;
-                const TDCRunResult first = dctest::Compare(rows, from, *dst.Conn, into);
-                // A table without a key (Roundcube's dictionary outside MariaDB: unique over a nullable
-                // column) is refused, not guessed at.
                 const auto own = std::find_if(source.Tables.begin(), source.Tables.end(),
                                               [&](const TDBTagTable &t) { return t.PhysicalName.compare(table, Qt::CaseInsensitive) == 0; });
                 ASSERT_NE(own, source.Tables.end());
+                if (named.contains(own->LogicalName))
+                    continue;
+                const TDCRunResult first = dctest::Compare(rows, from, *dst.Conn, into);
+                // A table without a key (Roundcube's dictionary outside MariaDB: unique over a nullable
+                // column) is refused, not guessed at.
                 if (first.Status == TDCRunStatus::NoKey) {
                     EXPECT_TRUE(TagPrimaryKeyOf(*own).isEmpty());
                     continue;
