@@ -194,9 +194,9 @@ QString DropIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect d
 {
     // SQL Server also reads its older form, the table's name first.
     if (dialect == sdSQLServer)
-        return QStringLiteral("DROP INDEX ") + table.Sql(dialect) + QLatin1Char('.') + QuoteSqlIdent(index.Name, dialect) + QLatin1Char(';');
+        return QStringLiteral("DROP INDEX ") + table.Sql(dialect) + QLatin1Char('.') + OwnName(index, dialect) + QLatin1Char(';');
     if (DialectInfo(dialect).Objects.IndexOfTable)
-        return QStringLiteral("DROP INDEX ") + QuoteSqlIdent(index.Name, dialect) + QStringLiteral(" ON ") + table.Sql(dialect) + QLatin1Char(';');
+        return QStringLiteral("DROP INDEX ") + OwnName(index, dialect) + QStringLiteral(" ON ") + table.Sql(dialect) + QLatin1Char(';');
     // An index lives in its table's schema.
     return QStringLiteral("DROP INDEX ") + index.Sql(dialect) + QLatin1Char(';');
 }
@@ -241,7 +241,7 @@ QString DropTriggerSQL(const TDdlName &trigger, const TDdlName &table, TSQLDiale
     if (!r.DropIfExists || !r.Objects.Triggers)
         return QStringLiteral("DROP TRIGGER ") + trigger.Sql(dialect) + QLatin1Char(';');
     if (r.Objects.TriggerOfTable)
-        return QStringLiteral("DROP TRIGGER IF EXISTS ") + QuoteSqlIdent(trigger.Name, dialect) + QStringLiteral(" ON ")
+        return QStringLiteral("DROP TRIGGER IF EXISTS ") + OwnName(trigger, dialect) + QStringLiteral(" ON ")
             + table.Sql(dialect) + QStringLiteral(" CASCADE;");
     return QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger.Sql(dialect) + QLatin1Char(';');
 }
@@ -315,7 +315,7 @@ QString DropForeignKeySQL(const TDdlName &table, const TDdlName &constraint, TSQ
     if (!DialectInfo(dialect).AddConstraint)
         return Unsupported("DROP CONSTRAINT");
     return QStringLiteral("ALTER TABLE ") + table.Sql(dialect) + QLatin1String(DialectInfo(dialect).Alter.DropForeignKeyKeyword)
-        + QuoteSqlIdent(constraint.Name, dialect) + QLatin1Char(';');
+        + OwnName(constraint, dialect) + QLatin1Char(';');
 }
 
 QString CreateSequenceSQL(const TDdlName &name, TSQLDialect dialect, qint64 start, qint64 increment)

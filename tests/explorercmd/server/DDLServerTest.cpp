@@ -530,31 +530,34 @@ TEST_P(DDLOnServer, ObjectStatementsRunForAwkwardNames)
         Run(QStringLiteral("CREATE DATABASE ") + QuoteSqlIdent(space, D) + QLatin1Char(';'));
     const QString home = D == sdPostgreSQL ? QStringLiteral("public") : D == sdMySQL ? Text(QStringLiteral("SELECT DATABASE()")) : QString();
 
-    struct TNames { const char *Table, *Index, *Trigger, *Sequence, *Procedure; bool Typed; };
+    struct TNames { const char *Table, *Index, *Trigger, *Sequence, *Procedure, *Key; bool Typed; };
     const TNames sets[] = {
-        {"Qx \"T\" 1", "Qx \"I\" 1", "Qx 'G' 1", "Qx \"S\" 1", "Qx 'P' 1", false},
-        {"order", "select", "trigger", "group", "procedure", false},
-        {"Zeilen \u00C4", "Idx \u00F6", "Ausl\u00F6ser", "Folge \u00DF", "Prozedur \u00FC", false},
+        {"Qx \"T\" 1", "Qx \"I\" 1", "Qx 'G' 1", "Qx \"S\" 1", "Qx 'P' 1", "Qx 'K' 1", false},
+        {"order", "select", "trigger", "group", "procedure", "references", false},
+        {"Zeilen \u00C4", "Idx \u00F6", "Ausl\u00F6ser", "Folge \u00DF", "Prozedur \u00FC", "Schl\u00FCssel", false},
         // Typed names are read as the user's own SQL: folded where the engine folds them.
-        {"Qx_Tt", "Qx_It", "Qx_Tg", "Qx_Sq", "Qx_Pr", true},
+        {"Qx_Tt", "Qx_It", "Qx_Tg", "Qx_Sq", "Qx_Pr", "Qx_Fk", true},
     };
-    enum TObject { oIndex, oTrigger, oSequence, oProcedure };
+    enum TObject { oIndex, oTrigger, oSequence, oProcedure, oKey };
     auto count = [&](TObject kind, const QString &schema, const QString &name) {
         static const char *const pg[] = {
             "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = %1 AND indexname = %2",
             "SELECT COUNT(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
             "WHERE n.nspname = %1 AND t.tgname = %2",
             "SELECT COUNT(*) FROM pg_sequences WHERE schemaname = %1 AND sequencename = %2",
-            "SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = %1 AND p.proname = %2"};
+            "SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = %1 AND p.proname = %2",
+            "SELECT COUNT(*) FROM pg_constraint k JOIN pg_namespace n ON n.oid = k.connamespace WHERE n.nspname = %1 AND k.conname = %2"};
         static const char *const my[] = {
             "SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = %1 AND INDEX_NAME = %2",
             "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = %1 AND TRIGGER_NAME = %2",
             "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 AND TABLE_TYPE = 'SEQUENCE' AND TABLE_NAME = %2",
-            "SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = %1 AND ROUTINE_NAME = %2"};
+            "SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = %1 AND ROUTINE_NAME = %2",
+            "SELECT COUNT(*) FROM information_schema.TABLE_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = %1 AND CONSTRAINT_NAME = %2"};
         static const char *const fb[] = {"SELECT COUNT(*) FROM RDB$INDICES WHERE %1 = '' AND TRIM(RDB$INDEX_NAME) = %2",
                                          "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE %1 = '' AND TRIM(RDB$TRIGGER_NAME) = %2",
                                          "SELECT COUNT(*) FROM RDB$GENERATORS WHERE %1 = '' AND TRIM(RDB$GENERATOR_NAME) = %2",
-                                         "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE %1 = '' AND TRIM(RDB$PROCEDURE_NAME) = %2"};
+                                         "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE %1 = '' AND TRIM(RDB$PROCEDURE_NAME) = %2",
+                                         "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE %1 = '' AND TRIM(RDB$CONSTRAINT_NAME) = %2"};
         const char *const *t = D == sdPostgreSQL ? pg : D == sdMySQL ? my : fb;
         return Scalar(QString::fromLatin1(t[kind]).arg(SqlStringLiteral(schema, D), SqlStringLiteral(name, D))).toInt();
     };
@@ -622,6 +625,13 @@ TEST_P(DDLOnServer, ObjectStatementsRunForAwkwardNames)
         EXPECT_EQ(Text(QStringLiteral("SELECT b FROM ") + t + QStringLiteral(" WHERE id = 50")), QStringLiteral("proc"));
         Run(DropProcedureSQL(procedure, false, false, D));
         EXPECT_EQ(count(oProcedure, schema, held(set.Procedure)), 0);
+
+        // A constraint takes no schema of its own: it is named within its table's.
+        const TDdlName key = set.Typed ? TDdlName::FromTyped(QString::fromUtf8(set.Key)) : TDdlName(QString::fromUtf8(set.Key));
+        Run(AddForeignKeySQL(table, key, QStringLiteral("id"), table, QStringLiteral("id"), QString(), QString(), D));
+        EXPECT_EQ(count(oKey, schema, held(set.Key)), 1);
+        Run(DropForeignKeySQL(table, key, D));
+        EXPECT_EQ(count(oKey, schema, held(set.Key)), 0);
 
         Run(DropTableSQL(table, false, D));
     }
