@@ -205,7 +205,7 @@ constexpr const char *FirebirdTriggerEvents[] = {"INSERT", "UPDATE", "DELETE", "
 
 // ---------------------------------------------------------------- triggers, routines and sequences
 
-constexpr const char *PlainSequence = "CREATE SEQUENCE {name}\n  START WITH {start}\n  INCREMENT BY {increment};";
+constexpr const char *PlainSequence = "CREATE SEQUENCE {name}\n  START WITH {start}\n  INCREMENT BY {increment}{bound};";
 constexpr const char *CallProcedure = "CALL {name}{arguments}";
 constexpr const char *SelectFunction = "SELECT {name}({arguments}){from}";
 constexpr const char *NoTriggerBody = "  -- TODO: trigger body";
@@ -217,6 +217,7 @@ constexpr TObjectDDLForms FirebirdObjects = {
     .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = nullptr,
     .ToggleTrigger = "ALTER TRIGGER {name} {state};", .TriggerOn = "ACTIVE", .TriggerOff = "INACTIVE",
     .CreateSequence = PlainSequence,
+    .SequenceMinimum = nullptr, .SequenceMaximum = nullptr, // a generator takes any start
     .ResetSequence = "ALTER SEQUENCE {name} RESTART WITH {value};",
     .CreateProcedure = "CREATE OR ALTER PROCEDURE {name}{params}{returns}\nAS\nBEGIN\n  {body}\nEND;",
     .ProcedureParams = "\n  ({params})", .NoProcedureParams = "", .ProcedureReturns = "\nRETURNS ({returns})",
@@ -237,7 +238,9 @@ constexpr TObjectDDLForms InterBaseObjects = {
     .RebuildIndex = nullptr, .CreateTrigger = nullptr,
     .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = nullptr,
     .ToggleTrigger = nullptr, .TriggerOn = "ACTIVE", .TriggerOff = "INACTIVE",
-    .CreateSequence = PlainSequence, .ResetSequence = nullptr,
+    .CreateSequence = PlainSequence,
+    .SequenceMinimum = nullptr, .SequenceMaximum = nullptr,
+    .ResetSequence = nullptr,
     .CreateProcedure = nullptr, .ProcedureParams = "", .NoProcedureParams = "", .ProcedureReturns = nullptr,
     .ExecProcedure = "EXECUTE PROCEDURE {name}{arguments}", .ExecArguments = " {arguments}", .NoExecArguments = "",
     .FunctionRows = SelectFunction, .DropNamesOverload = false,
@@ -252,7 +255,8 @@ constexpr TObjectDDLForms MySQLObjects = {
     .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = nullptr,
     .ToggleTrigger = "-- MySQL does not support ENABLE/DISABLE trigger directly.\n-- Re-create or drop the trigger to control it.",
     .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
-    .CreateSequence = "-- MariaDB 10.3+ (MySQL has no sequences):\nCREATE SEQUENCE {name} START WITH {start} INCREMENT BY {increment};",
+    .CreateSequence = "-- MariaDB 10.3+ (MySQL has no sequences):\nCREATE SEQUENCE {name} START WITH {start} INCREMENT BY {increment}{bound};",
+    .SequenceMinimum = " MINVALUE {start}", .SequenceMaximum = " MAXVALUE {start}",
     // The counter of an auto-increment column belongs to its table.
     .ResetSequence = "ALTER TABLE {name} AUTO_INCREMENT = {value};",
     .CreateProcedure = "CREATE PROCEDURE {name}{params}\nBEGIN\n  {body}\nEND;",
@@ -272,7 +276,9 @@ constexpr TObjectDDLForms SQLServerObjects = {
     .CreateTrigger = "CREATE OR ALTER TRIGGER {name}\n  ON {table}\n  {timing} {event}\nAS\nBEGIN\n  SET NOCOUNT ON;\n  {body}\nEND;",
     .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = "AFTER", .TriggerFunction = nullptr,
     .ToggleTrigger = "{state} TRIGGER {name} ON {table};", .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
-    .CreateSequence = PlainSequence, .ResetSequence = nullptr,
+    .CreateSequence = PlainSequence,
+    .SequenceMinimum = nullptr, .SequenceMaximum = nullptr, // the bounds are the type's own
+    .ResetSequence = nullptr,
     .CreateProcedure = "CREATE OR ALTER PROCEDURE {name}{params}\nAS\nBEGIN\n  SET NOCOUNT ON;\n  {body}\nEND;",
     .ProcedureParams = "\n  {params}", .NoProcedureParams = "", .ProcedureReturns = nullptr,
     .ExecProcedure = "EXEC {name}{arguments}", .ExecArguments = " {arguments}", .NoExecArguments = "",
@@ -296,6 +302,7 @@ constexpr TObjectDDLForms PostgreSQLObjects = {
     .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = "{name}_fn",
     .ToggleTrigger = "ALTER TABLE {table} {state} TRIGGER {own_name};", .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
     .CreateSequence = PlainSequence,
+    .SequenceMinimum = "\n  MINVALUE {start}", .SequenceMaximum = "\n  MAXVALUE {start}",
     .ResetSequence = "ALTER SEQUENCE {name} RESTART WITH {value};",
     .CreateProcedure = "CREATE OR REPLACE PROCEDURE {name}{params}\nLANGUAGE plpgsql AS\n$$\nBEGIN\n  {body}\nEND;\n$$;",
     .ProcedureParams = " ({params})", .NoProcedureParams = " ()", .ProcedureReturns = nullptr,
@@ -319,7 +326,8 @@ constexpr TObjectDDLForms OracleObjects = {
     .CreateTrigger = "CREATE OR REPLACE TRIGGER {name}\n  {timing} {event} ON {table}\n  FOR EACH ROW\nBEGIN\n  {body}\nEND {name};",
     .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = nullptr,
     .ToggleTrigger = "ALTER TRIGGER {name} {state};", .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
-    .CreateSequence = "CREATE SEQUENCE {name}\n  START WITH {start}\n  INCREMENT BY {increment}\n  NOCACHE;",
+    .CreateSequence = "CREATE SEQUENCE {name}\n  START WITH {start}\n  INCREMENT BY {increment}{bound}\n  NOCACHE;",
+    .SequenceMinimum = "\n  MINVALUE {start}", .SequenceMaximum = "\n  MAXVALUE {start}",
     .ResetSequence = "-- Oracle: drop and recreate or use ALTER SEQUENCE\nALTER SEQUENCE {name} RESTART START WITH {value};",
     .CreateProcedure = "CREATE OR REPLACE PROCEDURE {name}{params} AS\nBEGIN\n  {body}\nEXCEPTION WHEN OTHERS THEN RAISE;\nEND {name};",
     .ProcedureParams = " ({params})", .NoProcedureParams = " ()", .ProcedureReturns = nullptr,
@@ -340,7 +348,9 @@ constexpr TObjectDDLForms SQLiteObjects = {
     .BlankTriggerBody = "  SELECT 1; -- TODO: trigger body", .TriggerBodyTerminated = true, .BeforeTiming = nullptr,
     .TriggerFunction = nullptr,
     .ToggleTrigger = nullptr, .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
-    .CreateSequence = nullptr, .ResetSequence = nullptr,
+    .CreateSequence = nullptr,
+    .SequenceMinimum = nullptr, .SequenceMaximum = nullptr,
+    .ResetSequence = nullptr,
     .CreateProcedure = nullptr, .ProcedureParams = "", .NoProcedureParams = "", .ProcedureReturns = nullptr,
     .ExecProcedure = CallProcedure, .ExecArguments = "({arguments})", .NoExecArguments = "()",
     .FunctionRows = SelectFunction, .DropNamesOverload = false,
@@ -356,7 +366,9 @@ constexpr TObjectDDLForms StandardObjects = {
     .RebuildIndex = nullptr, .CreateTrigger = nullptr,
     .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = nullptr,
     .ToggleTrigger = nullptr, .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
-    .CreateSequence = PlainSequence, .ResetSequence = nullptr,
+    .CreateSequence = PlainSequence,
+    .SequenceMinimum = "\n  MINVALUE {start}", .SequenceMaximum = "\n  MAXVALUE {start}",
+    .ResetSequence = nullptr,
     .CreateProcedure = nullptr, .ProcedureParams = "", .NoProcedureParams = "", .ProcedureReturns = nullptr,
     .ExecProcedure = CallProcedure, .ExecArguments = "({arguments})", .NoExecArguments = "()",
     .FunctionRows = SelectFunction, .DropNamesOverload = false,

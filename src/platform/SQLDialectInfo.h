@@ -322,7 +322,11 @@ struct TObjectDDLForms {
     const char *ToggleTrigger;      // {name}, {own_name}, {table}, {state}
     const char *TriggerOn;          // {state} of an enabled trigger
     const char *TriggerOff;
-    const char *CreateSequence;     // {name}, {start}, {increment}; null: the engine has no sequences
+    const char *CreateSequence;     // {name}, {start}, {increment}, {bound}; null: the engine has no sequences
+    // {bound} of a sequence whose start lies outside the engine's default range: below 1
+    // counting up, above -1 counting down; {start}. Null: every start lies within it.
+    const char *SequenceMinimum;
+    const char *SequenceMaximum;
     const char *ResetSequence;      // {name}, {value}
     // {name}, {params}, {returns}, {body}: {params} and {returns} are the clauses below
     const char *CreateProcedure;

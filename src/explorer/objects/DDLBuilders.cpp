@@ -320,10 +320,15 @@ QString DropForeignKeySQL(const TDdlName &table, const TDdlName &constraint, TSQ
 
 QString CreateSequenceSQL(const TDdlName &name, TSQLDialect dialect, qint64 start, qint64 increment)
 {
-    const char *form = Forms(dialect).CreateSequence;
-    if (!form)
+    const TObjectDDLForms &f = Forms(dialect);
+    if (!f.CreateSequence)
         return Unsupported("CREATE SEQUENCE");
-    return FillForm(form, {{"name", name.Sql(dialect)}, {"start", Num(start)}, {"increment", Num(increment)}});
+    // Counting up from 0 or down from 1 leaves the engine's default range, which would refuse the start.
+    const char *bound = increment > 0 && start < 1 ? f.SequenceMinimum : increment < 0 && start > -1 ? f.SequenceMaximum : nullptr;
+    return FillForm(f.CreateSequence, {{"name", name.Sql(dialect)},
+                                       {"start", Num(start)},
+                                       {"increment", Num(increment)},
+                                       {"bound", bound ? FillForm(bound, {{"start", Num(start)}}) : QString()}});
 }
 
 QString DropSequenceSQL(const TDdlName &name, TSQLDialect dialect)

@@ -320,6 +320,25 @@ TEST_P(DDLOnServer, SequencesAndAutoIncrementReset)
     EXPECT_EQ(Exists(kSequence, Cat("QX_SEQ")), 0);
 }
 
+TEST_P(DDLOnServer, SequencesStartWhereverTheUserSaysInEitherDirection)
+{
+    // Counting up from 0 or below, or down from 1 or above, lies outside the range an engine
+    // gives a sequence by default.
+    struct Case { qint64 Start, Increment; };
+    const Case cases[] = {{0, 1}, {-3, 2}, {1, -5}, {20, -1}, {-10, -5}, {10, 5}};
+    const QString next = D == sdPostgreSQL ? QStringLiteral("SELECT nextval('qx_seq')")
+        : D == sdMySQL                     ? QStringLiteral("SELECT NEXTVAL(QX_SEQ)")
+                                           : QStringLiteral("SELECT NEXT VALUE FOR QX_SEQ FROM RDB$DATABASE");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("start %1 by %2").arg(c.Start).arg(c.Increment).toStdString());
+        Run(CreateSequenceSQL(TDdlName::FromTyped("QX_SEQ"), D, c.Start, c.Increment));
+        // Firebird 3 counts from the start value, the others begin with it.
+        EXPECT_EQ(Scalar(next).toLongLong(), D == sdFirebird ? c.Start + c.Increment : c.Start);
+        EXPECT_EQ(Scalar(next).toLongLong(), D == sdFirebird ? c.Start + 2 * c.Increment : c.Start + c.Increment);
+        Run(DropSequenceSQL(TDdlName(Cat("QX_SEQ")), D));
+    }
+}
+
 TEST_P(DDLOnServer, ProceduresRunWithTheirParametersFoundAndTypedValues)
 {
     static const char *const params[] = {"A INTEGER, B VARCHAR(20)", "", "IN a INTEGER, IN b VARCHAR(20)", "", "a integer, b varchar"};
