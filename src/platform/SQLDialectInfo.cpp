@@ -259,6 +259,7 @@ constexpr TObjectDDLForms MySQLObjects = {
     .SequenceMinimum = " MINVALUE {start}", .SequenceMaximum = " MAXVALUE {start}",
     // The counter of an auto-increment column belongs to its table.
     .ResetSequence = "ALTER TABLE {name} AUTO_INCREMENT = {value};",
+    // Sent as one statement as well.
     .CreateProcedure = "CREATE PROCEDURE {name}{params}\nBEGIN\n  {body}\nEND;",
     .ProcedureParams = " ({params})", .NoProcedureParams = " ()", .ProcedureReturns = nullptr,
     .ExecProcedure = CallProcedure, .ExecArguments = "({arguments})", .NoExecArguments = "()",
