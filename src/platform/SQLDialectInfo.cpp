@@ -203,6 +203,180 @@ constexpr const char *TriggerEvents[] = {"INSERT", "UPDATE", "DELETE"};
 constexpr const char *FirebirdTriggerEvents[] = {"INSERT", "UPDATE", "DELETE", "INSERT OR UPDATE", "INSERT OR DELETE",
                                                  "UPDATE OR DELETE", "INSERT OR UPDATE OR DELETE"};
 
+// ---------------------------------------------------------------- triggers, routines and sequences
+
+constexpr const char *PlainSequence = "CREATE SEQUENCE {name}\n  START WITH {start}\n  INCREMENT BY {increment}{bound};";
+constexpr const char *CallProcedure = "CALL {name}{arguments}";
+constexpr const char *SelectFunction = "SELECT {name}({arguments}){from}";
+constexpr const char *NoTriggerBody = "  -- TODO: trigger body";
+
+constexpr TObjectDDLForms FirebirdObjects = {
+    .RebuildIndex = "SET STATISTICS INDEX {own_name};",
+    // The position goes before ON in the form Firebird 3 accepts.
+    .CreateTrigger = "CREATE OR ALTER TRIGGER {name}\n  {timing} {event} POSITION 0 ON {table}\nAS\nBEGIN\n  {body}\nEND;",
+    .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = nullptr,
+    .ToggleTrigger = "ALTER TRIGGER {name} {state};", .TriggerOn = "ACTIVE", .TriggerOff = "INACTIVE",
+    .CreateSequence = PlainSequence,
+    .SequenceMinimum = nullptr, .SequenceMaximum = nullptr, // a generator takes any start
+    .ResetSequence = "ALTER SEQUENCE {name} RESTART WITH {value};",
+    .CreateProcedure = "CREATE OR ALTER PROCEDURE {name}{params}{returns}\nAS\nBEGIN\n  {body}\nEND;",
+    .ProcedureParams = "\n  ({params})", .NoProcedureParams = "", .ProcedureReturns = "\nRETURNS ({returns})",
+    .ExecProcedure = "EXECUTE PROCEDURE {name}{arguments}", .ExecArguments = " {arguments}", .NoExecArguments = "",
+    .FunctionRows = SelectFunction, .DropNamesOverload = false,
+    .TriggerTemplates = {"  /* Audit: log changes to {table} */\n  INSERT INTO AUDIT_LOG (TABLE_NAME, ACTION, ACTION_DATE)\n"
+                         "  VALUES ('{table_text}', '{event_text}', CURRENT_TIMESTAMP);",
+                         "  NEW.MODIFIED_AT = CURRENT_TIMESTAMP;",
+                         "  IF (NEW.AMOUNT < 0) THEN\n    EXCEPTION E_INVALID_AMOUNT 'Amount cannot be negative';",
+                         "  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN\n    NEW.ID = NEXT VALUE FOR GEN_{table}_ID;",
+                         "  /* TODO: trigger body */"},
+    // The frame writes BEGIN ... END around the body, so the templates hold statements only;
+    // no SUSPEND, which only a selectable procedure may run.
+    .ProcedureTemplate = "  /* TODO: procedure body */",
+};
+
+constexpr TObjectDDLForms InterBaseObjects = {
+    .RebuildIndex = nullptr, .CreateTrigger = nullptr,
+    .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = nullptr,
+    .ToggleTrigger = nullptr, .TriggerOn = "ACTIVE", .TriggerOff = "INACTIVE",
+    .CreateSequence = PlainSequence,
+    .SequenceMinimum = nullptr, .SequenceMaximum = nullptr,
+    .ResetSequence = nullptr,
+    .CreateProcedure = nullptr, .ProcedureParams = "", .NoProcedureParams = "", .ProcedureReturns = nullptr,
+    .ExecProcedure = "EXECUTE PROCEDURE {name}{arguments}", .ExecArguments = " {arguments}", .NoExecArguments = "",
+    .FunctionRows = SelectFunction, .DropNamesOverload = false,
+    .TriggerTemplates = {NoTriggerBody, NoTriggerBody, NoTriggerBody, NoTriggerBody, NoTriggerBody},
+    .ProcedureTemplate = "  /* TODO: procedure body */",
+};
+
+constexpr TObjectDDLForms MySQLObjects = {
+    .RebuildIndex = "ANALYZE TABLE {table};  -- MySQL: no explicit REBUILD",
+    // Sent as one statement: the server never sees a client-side DELIMITER.
+    .CreateTrigger = "CREATE TRIGGER {name}\n  {timing} {event} ON {table}\n  FOR EACH ROW\nBEGIN\n  {body}\nEND;",
+    .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = nullptr,
+    .ToggleTrigger = "-- MySQL does not support ENABLE/DISABLE trigger directly.\n-- Re-create or drop the trigger to control it.",
+    .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
+    .CreateSequence = "-- MariaDB 10.3+ (MySQL has no sequences):\nCREATE SEQUENCE {name} START WITH {start} INCREMENT BY {increment}{bound};",
+    .SequenceMinimum = " MINVALUE {start}", .SequenceMaximum = " MAXVALUE {start}",
+    // The counter of an auto-increment column belongs to its table.
+    .ResetSequence = "ALTER TABLE {name} AUTO_INCREMENT = {value};",
+    // Sent as one statement as well.
+    .CreateProcedure = "CREATE PROCEDURE {name}{params}\nBEGIN\n  {body}\nEND;",
+    .ProcedureParams = " ({params})", .NoProcedureParams = " ()", .ProcedureReturns = nullptr,
+    .ExecProcedure = CallProcedure, .ExecArguments = "({arguments})", .NoExecArguments = "()",
+    .FunctionRows = SelectFunction, .DropNamesOverload = false,
+    .TriggerTemplates = {"  -- Audit log\n  INSERT INTO audit_log (tbl, action, action_date)\n  VALUES ('{table_text}', '{event_text}', NOW());",
+                         "  SET NEW.modified_at = NOW();",
+                         "  IF NEW.amount < 0 THEN\n    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Amount cannot be negative';\n  END IF;",
+                         "  -- (MySQL: use AUTO_INCREMENT instead)",
+                         "  -- TODO"},
+    .ProcedureTemplate = "  DECLARE v_temp INT DEFAULT 0;\n  /* TODO: procedure body */",
+};
+
+constexpr TObjectDDLForms SQLServerObjects = {
+    .RebuildIndex = "ALTER INDEX {own_name} ON {table} REBUILD;",
+    .CreateTrigger = "CREATE OR ALTER TRIGGER {name}\n  ON {table}\n  {timing} {event}\nAS\nBEGIN\n  SET NOCOUNT ON;\n  {body}\nEND;",
+    .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = "AFTER", .TriggerFunction = nullptr,
+    .ToggleTrigger = "{state} TRIGGER {name} ON {table};", .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
+    .CreateSequence = PlainSequence,
+    .SequenceMinimum = nullptr, .SequenceMaximum = nullptr, // the bounds are the type's own
+    .ResetSequence = nullptr,
+    .CreateProcedure = "CREATE OR ALTER PROCEDURE {name}{params}\nAS\nBEGIN\n  SET NOCOUNT ON;\n  {body}\nEND;",
+    .ProcedureParams = "\n  {params}", .NoProcedureParams = "", .ProcedureReturns = nullptr,
+    .ExecProcedure = "EXEC {name}{arguments}", .ExecArguments = " {arguments}", .NoExecArguments = "",
+    .FunctionRows = SelectFunction, .DropNamesOverload = false,
+    .TriggerTemplates = {"  INSERT INTO dbo.AuditLog (TableName, Action, ActionDate)\n  SELECT '{table_text}', '{event_text}', GETDATE();",
+                         "  UPDATE {table_sql} SET ModifiedAt = GETDATE()\n  WHERE ID IN (SELECT ID FROM inserted);",
+                         "  IF EXISTS (SELECT 1 FROM inserted WHERE Amount < 0)\n  BEGIN\n    RAISERROR('Amount cannot be negative', 16, 1);\n"
+                         "    ROLLBACK;\n  END;",
+                         "  -- (SQL Server: use IDENTITY or SEQUENCE instead)",
+                         "  -- TODO"},
+    .ProcedureTemplate = "  DECLARE @v_temp INT;\n  /* TODO: procedure body */",
+};
+
+constexpr TObjectDDLForms PostgreSQLObjects = {
+    .RebuildIndex = nullptr,
+    // A row trigger that returned NEW on DELETE would cancel every delete. The trigger is
+    // named within its table and takes no schema; its function does.
+    .CreateTrigger = "CREATE OR REPLACE FUNCTION {function}()\n  RETURNS trigger LANGUAGE plpgsql AS\n$$\nBEGIN\n  {body}\n"
+                     "  IF TG_OP = 'DELETE' THEN\n    RETURN OLD;\n  END IF;\n  RETURN NEW;\nEND;\n$$;\n\n"
+                     "CREATE TRIGGER {own_name}\n  {timing} {event}\n  ON {table}\n  FOR EACH ROW EXECUTE FUNCTION {function}();",
+    .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = "{name}_fn",
+    .ToggleTrigger = "ALTER TABLE {table} {state} TRIGGER {own_name};", .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
+    .CreateSequence = PlainSequence,
+    .SequenceMinimum = "\n  MINVALUE {start}", .SequenceMaximum = "\n  MAXVALUE {start}",
+    .ResetSequence = "ALTER SEQUENCE {name} RESTART WITH {value};",
+    .CreateProcedure = "CREATE OR REPLACE PROCEDURE {name}{params}\nLANGUAGE plpgsql AS\n$$\nBEGIN\n  {body}\nEND;\n$$;",
+    .ProcedureParams = " ({params})", .NoProcedureParams = " ()", .ProcedureReturns = nullptr,
+    .ExecProcedure = CallProcedure, .ExecArguments = "({arguments})", .NoExecArguments = "()",
+    // CALL takes procedures only; a set-returning function is read as a table.
+    .FunctionRows = "SELECT * FROM {name}({arguments})",
+    // The catalogue's own argument text names one overload; without it an overloaded name is refused.
+    .DropNamesOverload = true,
+    // The statement's frame returns OLD for DELETE and NEW otherwise, so the bodies leave
+    // the RETURN to it: a RETURN NEW here would skip deletes.
+    .TriggerTemplates = {"  INSERT INTO audit_log(table_name, action, action_date)\n  VALUES ('{table_text}', TG_OP, NOW());",
+                         "  NEW.modified_at := NOW();",
+                         "  IF NEW.amount < 0 THEN\n    RAISE EXCEPTION 'Amount cannot be negative';\n  END IF;",
+                         "  NEW.id := nextval('seq_{table_text}_id');",
+                         "  -- TODO"},
+    .ProcedureTemplate = "  /* TODO: procedure body */",
+};
+
+constexpr TObjectDDLForms OracleObjects = {
+    .RebuildIndex = "ALTER INDEX {name} REBUILD;",
+    .CreateTrigger = "CREATE OR REPLACE TRIGGER {name}\n  {timing} {event} ON {table}\n  FOR EACH ROW\nBEGIN\n  {body}\nEND {name};",
+    .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = nullptr,
+    .ToggleTrigger = "ALTER TRIGGER {name} {state};", .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
+    .CreateSequence = "CREATE SEQUENCE {name}\n  START WITH {start}\n  INCREMENT BY {increment}{bound}\n  NOCACHE;",
+    .SequenceMinimum = "\n  MINVALUE {start}", .SequenceMaximum = "\n  MAXVALUE {start}",
+    .ResetSequence = "-- Oracle: drop and recreate or use ALTER SEQUENCE\nALTER SEQUENCE {name} RESTART START WITH {value};",
+    .CreateProcedure = "CREATE OR REPLACE PROCEDURE {name}{params} AS\nBEGIN\n  {body}\nEXCEPTION WHEN OTHERS THEN RAISE;\nEND {name};",
+    .ProcedureParams = " ({params})", .NoProcedureParams = " ()", .ProcedureReturns = nullptr,
+    .ExecProcedure = CallProcedure, .ExecArguments = "({arguments})", .NoExecArguments = "()",
+    .FunctionRows = SelectFunction, .DropNamesOverload = false,
+    .TriggerTemplates = {"  INSERT INTO audit_log(table_name, action, action_date)\n  VALUES ('{table_text}', '{event_text}', SYSDATE);",
+                         "  :NEW.MODIFIED_AT := SYSDATE;",
+                         "  IF :NEW.AMOUNT < 0 THEN\n    RAISE_APPLICATION_ERROR(-20001, 'Amount cannot be negative');\n  END IF;",
+                         "  SELECT SEQ_{table}_ID.NEXTVAL INTO :NEW.ID FROM DUAL;",
+                         "  NULL; -- TODO"},
+    .ProcedureTemplate = "  NULL; /* TODO: procedure body */",
+};
+
+constexpr TObjectDDLForms SQLiteObjects = {
+    .RebuildIndex = nullptr,
+    .CreateTrigger = "CREATE TRIGGER IF NOT EXISTS {name}\n  {timing} {event} ON {table}\n  FOR EACH ROW\nBEGIN\n  {body}\nEND;",
+    // SQLite wants at least one statement, each closed by ";", and no empty one.
+    .BlankTriggerBody = "  SELECT 1; -- TODO: trigger body", .TriggerBodyTerminated = true, .BeforeTiming = nullptr,
+    .TriggerFunction = nullptr,
+    .ToggleTrigger = nullptr, .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
+    .CreateSequence = nullptr,
+    .SequenceMinimum = nullptr, .SequenceMaximum = nullptr,
+    .ResetSequence = nullptr,
+    .CreateProcedure = nullptr, .ProcedureParams = "", .NoProcedureParams = "", .ProcedureReturns = nullptr,
+    .ExecProcedure = CallProcedure, .ExecArguments = "({arguments})", .NoExecArguments = "()",
+    .FunctionRows = SelectFunction, .DropNamesOverload = false,
+    .TriggerTemplates = {"  INSERT INTO audit_log(table_name, action, action_date)\n  VALUES ('{table_text}', '{event_text}', DATETIME('now'));",
+                         "  -- SQLite: no BEFORE UPDATE timestamp trick \u2014 use application logic",
+                         "  SELECT RAISE(ABORT, 'Amount cannot be negative')\n  WHERE NEW.amount < 0;",
+                         "  -- TODO",
+                         "  -- TODO"},
+    .ProcedureTemplate = "  /* TODO */",
+};
+
+constexpr TObjectDDLForms StandardObjects = {
+    .RebuildIndex = nullptr, .CreateTrigger = nullptr,
+    .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = nullptr,
+    .ToggleTrigger = nullptr, .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
+    .CreateSequence = PlainSequence,
+    .SequenceMinimum = "\n  MINVALUE {start}", .SequenceMaximum = "\n  MAXVALUE {start}",
+    .ResetSequence = nullptr,
+    .CreateProcedure = nullptr, .ProcedureParams = "", .NoProcedureParams = "", .ProcedureReturns = nullptr,
+    .ExecProcedure = CallProcedure, .ExecArguments = "({arguments})", .NoExecArguments = "()",
+    .FunctionRows = SelectFunction, .DropNamesOverload = false,
+    .TriggerTemplates = {NoTriggerBody, NoTriggerBody, NoTriggerBody, NoTriggerBody, NoTriggerBody},
+    .ProcedureTemplate = "  /* TODO */",
+};
+
 // ---------------------------------------------------------------- the records
 
 constexpr TGroupingForm N = gfNative, R = gfWithRollup, E = gfEmulated;
@@ -260,7 +434,8 @@ constexpr TSQLDialectInfo Records[] = {
                    "\n-- Firebird 2.5 auto-increment for %1\nCREATE GENERATOR %3;\nSET GENERATOR %3 TO 0;\n\nSET TERM ^ ;\n"
                    "CREATE OR ALTER TRIGGER %4 FOR %1\n  ACTIVE BEFORE INSERT POSITION 0\nAS BEGIN\n  IF (NEW.%2 IS NULL) THEN\n"
                    "    NEW.%2 = GEN_ID(%3, 1);\nEND^\nSET TERM ; ^\n\n"}, nlSetDrop, true, true, "", false, false, false, false},
-     .IndexDDL = {"DESCENDING ", "COMPUTED BY (%1)", false, "", "", "", false, false, false, false}},
+     .IndexDDL = {"DESCENDING ", "COMPUTED BY (%1)", false, "", "", "", false, false, false, false},
+     .ObjectDDL = FirebirdObjects},
 
     {.Dialect = sdInterBase,
      .Name = "InterBase", .StoredName = "InterBase", .EngineName = "InterBase", .FamilyName = "Firebird", .ScriptName = "InterBase",
@@ -311,7 +486,8 @@ constexpr TSQLDialectInfo Records[] = {
                    "\n-- Firebird 2.5 auto-increment for %1\nCREATE GENERATOR %3;\nSET GENERATOR %3 TO 0;\n\nSET TERM ^ ;\n"
                    "CREATE OR ALTER TRIGGER %4 FOR %1\n  ACTIVE BEFORE INSERT POSITION 0\nAS BEGIN\n  IF (NEW.%2 IS NULL) THEN\n"
                    "    NEW.%2 = GEN_ID(%3, 1);\nEND^\nSET TERM ; ^\n\n"}, nlNone, true, true, "", false, false, false, false},
-     .IndexDDL = {"DESCENDING ", "COMPUTED BY (%1)", false, "", "", "", false, false, false, false}},
+     .IndexDDL = {"DESCENDING ", "COMPUTED BY (%1)", false, "", "", "", false, false, false, false},
+     .ObjectDDL = InterBaseObjects},
 
     {.Dialect = sdMySQL,
      .Name = "MySQL", .StoredName = "MySQL", .EngineName = "MySQL and MariaDB", .FamilyName = "MySQL", .ScriptName = "MySQL/MariaDB",
@@ -358,7 +534,8 @@ constexpr TSQLDialectInfo Records[] = {
      .TableDDL = {ifClause, " AUTO_INCREMENT", "", true, "AUTO_INCREMENT", "KEY %2(%1)", " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
                   " AS (%1) VIRTUAL", " AS (%1) STORED", true, false, true, false, "",
                   {"", "", ""}, nlWithType, false, false, " ENGINE=InnoDB DEFAULT COLLATE=%1", true, true, false, true},
-     .IndexDDL = {"", "", false, "fulltext spatial", "HASH", "", true, false, false, false}},
+     .IndexDDL = {"", "", false, "fulltext spatial", "HASH", "", true, false, false, false},
+     .ObjectDDL = MySQLObjects},
 
     {.Dialect = sdSQLServer,
      .Name = "SQL Server", .StoredName = "SQLServer", .EngineName = "SQL Server", .FamilyName = "SQL Server", .ScriptName = "SQL Server",
@@ -401,7 +578,8 @@ constexpr TSQLDialectInfo Records[] = {
      .TableDDL = {ifClause, " IDENTITY(1,1)", "", true, "IDENTITY", "", "",
                   " AS (%1)", " AS (%1) PERSISTED", false, false, false, false, "NONCLUSTERED",
                   {"", "", ""}, nlWithType, false, false, "", false, true, false, false},
-     .IndexDDL = {"", "", false, "", "", "", false, false, false, false}},
+     .IndexDDL = {"", "", false, "", "", "", false, false, false, false},
+     .ObjectDDL = SQLServerObjects},
 
     {.Dialect = sdPostgreSQL,
      .Name = "PostgreSQL", .StoredName = "PostgreSQL", .EngineName = "PostgreSQL", .FamilyName = "PostgreSQL", .ScriptName = "PostgreSQL",
@@ -449,7 +627,8 @@ constexpr TSQLDialectInfo Records[] = {
                    // nextval folds an unquoted name to lower case; the quoted name finds the sequence as created.
                    "\n-- PostgreSQL sequence for %1\nCREATE SEQUENCE %3 START 1 INCREMENT 1;\n"
                    "ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT nextval(%5);\n\n"}, nlSetDrop, false, false, "", false, false, true, false},
-     .IndexDDL = {"", "", true, "", nullptr, "btree", false, true, true, false}},
+     .IndexDDL = {"", "", true, "", nullptr, "btree", false, true, true, false},
+     .ObjectDDL = PostgreSQLObjects},
 
     {.Dialect = sdOracle,
      .Name = "Oracle", .StoredName = "Oracle", .EngineName = "Oracle", .FamilyName = "Oracle", .ScriptName = "Oracle",
@@ -496,7 +675,8 @@ constexpr TSQLDialectInfo Records[] = {
                    "\n-- Oracle sequence + trigger for %1\nCREATE SEQUENCE %3 START WITH 1 INCREMENT BY 1 NOCACHE;\n\n"
                    "CREATE OR REPLACE TRIGGER %4\n  BEFORE INSERT ON %1\n  FOR EACH ROW\nBEGIN\n  IF :NEW.%2 IS NULL THEN\n"
                    "    SELECT %3.NEXTVAL INTO :NEW.%2 FROM DUAL;\n  END IF;\nEND;\n/\n\n"}, nlWithType, false, false, "", false, false, false, false},
-     .IndexDDL = {"", "", false, "", "", "", false, false, false, false}},
+     .IndexDDL = {"", "", false, "", "", "", false, false, false, false},
+     .ObjectDDL = OracleObjects},
 
     {.Dialect = sdSQLite,
      .Name = "SQLite", .StoredName = "SQLite", .EngineName = "SQLite", .FamilyName = "SQLite", .ScriptName = "SQLite",
@@ -538,7 +718,8 @@ constexpr TSQLDialectInfo Records[] = {
      .TableDDL = {ifRowId, " PRIMARY KEY AUTOINCREMENT", "INTEGER", false, "AUTOINCREMENT", "", "",
                   " GENERATED ALWAYS AS (%1) VIRTUAL", " GENERATED ALWAYS AS (%1) STORED", true, true, false, true, "",
                   {"", "", ""}, nlNone, false, false, "", false, false, false, false},
-     .IndexDDL = {"", "", false, "", "", "", false, false, false, true}},
+     .IndexDDL = {"", "", false, "", "", "", false, false, false, true},
+     .ObjectDDL = SQLiteObjects},
 
     // An engine unknown (ODBC and drivers without a dialect of their own): the standard's SQL.
     {.Dialect = sdStandard,
@@ -579,7 +760,8 @@ constexpr TSQLDialectInfo Records[] = {
      .TableDDL = {ifClause, " GENERATED ALWAYS AS IDENTITY", "", true, "IDENTITY", "", "",
                   " GENERATED ALWAYS AS (%1) VIRTUAL", " GENERATED ALWAYS AS (%1) STORED", true, true, false, false, "",
                   {"", "", ""}, nlSetDrop, false, false, "", false, false, false, false},
-     .IndexDDL = {"", "", false, "", "", "", false, false, false, false}},
+     .IndexDDL = {"", "", false, "", "", "", false, false, false, false},
+     .ObjectDDL = StandardObjects},
 };
 
 // A record left short by an edit would be read as empty texts: every text a reader
@@ -600,6 +782,14 @@ constexpr bool Complete(const TSQLDialectInfo &r)
                                  r.TableDDL.KeySequence.Script, r.TableDDL.CollatedTableOptions,
                                  r.IndexDDL.DescendingIndex, r.IndexDDL.ComputedIndex, r.IndexDDL.KindMethods, r.IndexDDL.DefaultMethod};
     for (const char *t : texts)
+        if (!t)
+            return false;
+    const TObjectDDLForms &o = r.ObjectDDL;
+    const char *const objectTexts[] = {o.BlankTriggerBody, o.TriggerOn, o.TriggerOff, o.ProcedureParams, o.NoProcedureParams,
+                                       o.ExecProcedure, o.ExecArguments, o.NoExecArguments, o.FunctionRows,
+                                       o.TriggerTemplates[0], o.TriggerTemplates[1], o.TriggerTemplates[2], o.TriggerTemplates[3],
+                                       o.TriggerTemplates[4], o.ProcedureTemplate};
+    for (const char *t : objectTexts)
         if (!t)
             return false;
     const TDialectTypeNames &n = r.Types;
@@ -650,6 +840,34 @@ const TSQLDialectInfo &DialectInfo(TSQLDialect dialect)
 }
 
 std::span<const TSQLDialectInfo> DialectInfos() { return Records; }
+
+QString FillForm(const char *form, std::initializer_list<TFormHole> holes)
+{
+    const QString f = QString::fromUtf8(form);
+    QString out;
+    out.reserve(f.size());
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype open = f.indexOf(QLatin1Char('{'), at);
+        const qsizetype close = open < 0 ? -1 : f.indexOf(QLatin1Char('}'), open + 1);
+        if (close < 0)
+            break;
+        const QStringView key = QStringView(f).sliced(open + 1, close - open - 1);
+        const TFormHole *hole = std::find_if(holes.begin(), holes.end(),
+                                             [&](const TFormHole &h) { return key == QLatin1String(h.Name); });
+        out += QStringView(f).sliced(at, open - at);
+        if (hole == holes.end()) {
+            out += QLatin1Char('{');
+            at = open + 1;
+            continue;
+        }
+        // Filled once: a value's own braces are never read as holes.
+        out += hole->Value;
+        at = close + 1;
+    }
+    out += QStringView(f).sliced(at);
+    return out;
+}
 
 QString DialectDisplayName(int dialect) { return QString::fromLatin1(DialectInfo(TSQLDialect(dialect)).Name); }
 

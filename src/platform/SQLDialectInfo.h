@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
 #include <span>
 
 namespace qv {
@@ -321,6 +322,45 @@ struct TIndexDDLForms {
     bool SchemaOnIndex;          // the schema qualifies the index's name, and the table stands without it
 };
 
+// How the explorer writes the statements of triggers, routines, sequences and index
+// maintenance, and what its wizards start a body with. A form holds named holes in
+// braces, each filled once with its value; a null form: the dialect has no such
+// statement and the builder writes a note that says so. Holes: {name} the object's
+// name as given (with its schema), {own_name} the same without the schema, {table}.
+struct TObjectDDLForms {
+    const char *RebuildIndex;       // {name}, {own_name}, {table}
+    // {name}, {own_name}, {table}, {timing}, {event}, {body}, {function}: what TriggerFunction names
+    const char *CreateTrigger;
+    const char *BlankTriggerBody;   // the body of a trigger written without one
+    bool TriggerBodyTerminated;     // every statement of a body, the last one too, must end with ";"
+    const char *BeforeTiming;       // written for BEFORE where the engine has no BEFORE triggers; null: BEFORE
+    const char *TriggerFunction;    // the function a trigger runs, {name} the trigger's own name; null: none
+    const char *ToggleTrigger;      // {name}, {own_name}, {table}, {state}
+    const char *TriggerOn;          // {state} of an enabled trigger
+    const char *TriggerOff;
+    const char *CreateSequence;     // {name}, {start}, {increment}, {bound}; null: the engine has no sequences
+    // {bound} of a sequence whose start lies outside the engine's default range: below 1
+    // counting up, above -1 counting down; {start}. Null: every start lies within it.
+    const char *SequenceMinimum;
+    const char *SequenceMaximum;
+    const char *ResetSequence;      // {name}, {value}
+    // {name}, {params}, {returns}, {body}: {params} and {returns} are the clauses below
+    const char *CreateProcedure;
+    const char *ProcedureParams;    // {params}, where there are any
+    const char *NoProcedureParams;  // where there are none
+    const char *ProcedureReturns;   // {returns}, where any are given; null: none are written
+    const char *ExecProcedure;      // {name}, {arguments}: the clause below
+    const char *ExecArguments;      // {arguments}, where there are any
+    const char *NoExecArguments;
+    const char *FunctionRows;       // a function's result as rows: {name}, {arguments}, {from} the single-row table
+    bool DropNamesOverload;         // DROP FUNCTION may name one overload by its argument types
+    // The wizard's trigger bodies (audit log, modified time, a checked value, the key from
+    // a sequence, blank): {table} as typed, {table_sql} as a name, {table_text} and
+    // {event_text} inside a string literal.
+    const char *TriggerTemplates[5];
+    const char *ProcedureTemplate;  // the wizard's procedure body
+};
+
 struct TSQLDialectInfo {
     TSQLDialect Dialect;
     const char *Name;        // shown to the user: "SQL Server"
@@ -375,7 +415,16 @@ struct TSQLDialectInfo {
 
     TTableDDLForms TableDDL;
     TIndexDDLForms IndexDDL;
+    TObjectDDLForms ObjectDDL;
 };
+
+// A form of the record with its holes filled: "{name}" takes the value given for "name";
+// braces that name no hole given stay as written, and a value is never read for holes.
+struct TFormHole {
+    const char *Name;
+    QString Value;
+};
+QString FillForm(const char *form, std::initializer_list<TFormHole> holes);
 
 // The record of a dialect; sdStandard's for a value out of range.
 const TSQLDialectInfo &DialectInfo(TSQLDialect dialect);

@@ -4,6 +4,7 @@
 
 #include "explorer/objects/DDLBuilders.h"
 #include "explorer/objects/ScriptRunner.h"
+#include "platform/SQLDialectInfo.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -172,6 +173,21 @@ TEST(DDLBuilders, FirebirdTokenTextTakesTheLetterFromTheStatement)
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(RepairFirebirdTokenText(c.Message, c.Statement).toStdString(), c.Expected.toStdString());
     }
+}
+
+TEST(DDLBuilders, TextTheUserWroteKeepsItsBracesWhereTheFormsHaveHoles)
+{
+    // Bodies, parameters and arguments go into the engine's form once, as written.
+    const QString body = QStringLiteral("  x := '{name} {body} {table} {function';");
+    EXPECT_TRUE(CreateTriggerSQL(TDdlName("g"), TDdlName("t"), "AFTER", "INSERT", body, sdSQLite).contains(body));
+    for (TSQLDialect d : {sdFirebird, sdMySQL, sdSQLServer, sdPostgreSQL, sdOracle}) {
+        SCOPED_TRACE(int(d));
+        EXPECT_TRUE(CreateTriggerSQL(TDdlName("g"), TDdlName("t"), "AFTER", "INSERT", body, d).contains(body));
+        EXPECT_TRUE(CreateProcedureSQL(TDdlName("p"), "{params}", "{returns}", body, d).contains(body));
+        EXPECT_TRUE(CreateProcedureSQL(TDdlName("p"), "{params}", "{returns}", body, d).contains(QStringLiteral("{params}")));
+        EXPECT_TRUE(ExecProcedureSQL(TDdlName("p"), "'{arguments}'", d).contains(QStringLiteral("'{arguments}'")));
+    }
+    EXPECT_EQ(FillForm("{a}{b}{a}{c}{", {{"a", QStringLiteral("{b}")}, {"b", QStringLiteral("1")}}), QStringLiteral("{b}1{b}{c}{"));
 }
 
 TEST(DDLBuilders, WriteProcedureArgumentsBareOnlyWhenTheyAreNumbersOrTruthValues)

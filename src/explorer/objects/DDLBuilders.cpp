@@ -1,7 +1,6 @@
 #include "explorer/objects/DDLBuilders.h"
 
 #include "platform/SQLDialectInfo.h"
-#include "platform/TableDDL.h"
 #include "platform/SqlQuote.h"
 #include "platform/TableDDL.h"
 
@@ -16,6 +15,20 @@ const QString NL = QStringLiteral("\n");
 bool IfExists(TSQLDialect d)
 {
     return DialectInfo(d).DropIfExists;
+}
+
+const TObjectDDLForms &Forms(TSQLDialect d)
+{
+    return DialectInfo(d).ObjectDDL;
+}
+
+// An object's name without its schema, for engines that name it within its table or
+// schema; a typed name keeps the user's own spelling there too.
+QString OwnName(const TDdlName &name, TSQLDialect d)
+{
+    TDdlName own = name;
+    own.Schema.clear();
+    return own.Sql(d);
 }
 
 bool IsBlank(const QString &s)
@@ -192,61 +205,35 @@ QString DropIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect d
 
 QString RebuildIndexSQL(const TDdlName &index, const TDdlName &table, TSQLDialect dialect)
 {
-    const QString i = QuoteSqlIdent(index.Name, dialect), t = table.Sql(dialect);
-    switch (dialect) {
-    case sdFirebird: return QStringLiteral("SET STATISTICS INDEX ") + i + QLatin1Char(';');
-    case sdMySQL: return QStringLiteral("ANALYZE TABLE ") + t + QStringLiteral(";  -- MySQL: no explicit REBUILD");
-    case sdSQLServer: return QStringLiteral("ALTER INDEX ") + i + QStringLiteral(" ON ") + t + QStringLiteral(" REBUILD;");
-    case sdOracle: return QStringLiteral("ALTER INDEX ") + index.Sql(dialect) + QStringLiteral(" REBUILD;");
-    default: break;
-    }
-    return Unsupported("Rebuild index");
+    const char *form = Forms(dialect).RebuildIndex;
+    if (!form)
+        return Unsupported("Rebuild index");
+    return FillForm(form, {{"name", index.Sql(dialect)}, {"own_name", OwnName(index, dialect)}, {"table", table.Sql(dialect)}});
 }
 
 QString CreateTriggerSQL(const TDdlName &name, const TDdlName &table, const QString &timing, const QString &event,
                          const QString &body, TSQLDialect dialect)
 {
-    const bool blank = IsBlank(body);
-    const QString b = blank ? QStringLiteral("  -- TODO: trigger body") : body;
-    const QString n = name.Sql(dialect), t = table.Sql(dialect);
-    switch (dialect) {
-    case sdFirebird:
-        // The position goes before ON in the form Firebird 3 accepts.
-        return QStringLiteral("CREATE OR ALTER TRIGGER ") + n + QStringLiteral("\n  ") + timing + QLatin1Char(' ') + event
-            + QStringLiteral(" POSITION 0 ON ") + t + QStringLiteral("\nAS\nBEGIN\n  ") + b + QStringLiteral("\nEND;");
-    case sdMySQL:
-        // Sent as one statement: the server never sees a client-side DELIMITER.
-        return QStringLiteral("CREATE TRIGGER ") + n + QStringLiteral("\n  ") + timing + QLatin1Char(' ') + event + QStringLiteral(" ON ")
-            + t + QStringLiteral("\n  FOR EACH ROW\nBEGIN\n  ") + b + QStringLiteral("\nEND;");
-    case sdSQLServer: {
-        const QString tm = timing.toUpper() == QLatin1String("BEFORE") ? QStringLiteral("AFTER") : timing;
-        return QStringLiteral("CREATE OR ALTER TRIGGER ") + n + QStringLiteral("\n  ON ") + t + QStringLiteral("\n  ") + tm
-            + QLatin1Char(' ') + event + QStringLiteral("\nAS\nBEGIN\n  SET NOCOUNT ON;\n  ") + b + QStringLiteral("\nEND;");
-    }
-    case sdPostgreSQL: {
+    const TObjectDDLForms &f = Forms(dialect);
+    if (!f.CreateTrigger)
+        return Unsupported("CREATE TRIGGER");
+    QString b = IsBlank(body) ? QString::fromUtf8(f.BlankTriggerBody) : body;
+    if (f.TriggerBodyTerminated && !EndsWithTerminator(b))
+        b += EndsInLineComment(b) ? QStringLiteral("\n  ;") : QStringLiteral(";");
+    QString function;
+    if (f.TriggerFunction) {
         TDdlName fn = name;
-        fn.Name += QStringLiteral("_fn");
-        const QString f = fn.Sql(dialect);
-        // A row trigger that returned NEW on DELETE would cancel every delete.
-        return QStringLiteral("CREATE OR REPLACE FUNCTION ") + f + QStringLiteral("()\n  RETURNS trigger LANGUAGE plpgsql AS\n$$\nBEGIN\n  ")
-            + b + QStringLiteral("\n  IF TG_OP = 'DELETE' THEN\n    RETURN OLD;\n  END IF;\n  RETURN NEW;\nEND;\n$$;\n\nCREATE TRIGGER ") + n
-            + QStringLiteral("\n  ") + timing + QLatin1Char(' ') + event + QStringLiteral("\n  ON ") + t
-            + QStringLiteral("\n  FOR EACH ROW EXECUTE FUNCTION ") + f + QStringLiteral("();");
+        fn.Name = FillForm(f.TriggerFunction, {{"name", name.Name}});
+        function = fn.Sql(dialect);
     }
-    case sdOracle:
-        return QStringLiteral("CREATE OR REPLACE TRIGGER ") + n + QStringLiteral("\n  ") + timing + QLatin1Char(' ') + event
-            + QStringLiteral(" ON ") + t + QStringLiteral("\n  FOR EACH ROW\nBEGIN\n  ") + b + QStringLiteral("\nEND ") + n + QLatin1Char(';');
-    case sdSQLite: {
-        // SQLite wants at least one statement, each closed by ";", and no empty one.
-        QString sb = blank ? QStringLiteral("  SELECT 1; -- TODO: trigger body") : body;
-        if (!EndsWithTerminator(sb))
-            sb += EndsInLineComment(sb) ? QStringLiteral("\n  ;") : QStringLiteral(";");
-        return QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + n + QStringLiteral("\n  ") + timing + QLatin1Char(' ') + event
-            + QStringLiteral(" ON ") + t + QStringLiteral("\n  FOR EACH ROW\nBEGIN\n  ") + sb + QStringLiteral("\nEND;");
-    }
-    default: break;
-    }
-    return Unsupported("CREATE TRIGGER");
+    const bool before = timing.toUpper() == QLatin1String("BEFORE");
+    return FillForm(f.CreateTrigger, {{"name", name.Sql(dialect)},
+                                      {"own_name", OwnName(name, dialect)},
+                                      {"table", table.Sql(dialect)},
+                                      {"timing", before && f.BeforeTiming ? QString::fromUtf8(f.BeforeTiming) : timing},
+                                      {"event", event},
+                                      {"body", b},
+                                      {"function", function}});
 }
 
 QString DropTriggerSQL(const TDdlName &trigger, const TDdlName &table, TSQLDialect dialect)
@@ -256,27 +243,20 @@ QString DropTriggerSQL(const TDdlName &trigger, const TDdlName &table, TSQLDiale
     if (!r.DropIfExists || !r.Objects.Triggers)
         return QStringLiteral("DROP TRIGGER ") + trigger.Sql(dialect) + QLatin1Char(';');
     if (r.Objects.TriggerOfTable)
-        return QStringLiteral("DROP TRIGGER IF EXISTS ") + QuoteSqlIdent(trigger.Name, dialect) + QStringLiteral(" ON ")
+        return QStringLiteral("DROP TRIGGER IF EXISTS ") + OwnName(trigger, dialect) + QStringLiteral(" ON ")
             + table.Sql(dialect) + QStringLiteral(" CASCADE;");
     return QStringLiteral("DROP TRIGGER IF EXISTS ") + trigger.Sql(dialect) + QLatin1Char(';');
 }
 
 QString ToggleTriggerSQL(const TDdlName &trigger, const TDdlName &table, bool enable, TSQLDialect dialect)
 {
-    const QString n = trigger.Sql(dialect), t = table.Sql(dialect);
-    const QString word = enable ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE");
-    switch (dialect) {
-    case sdFirebird:
-        return QStringLiteral("ALTER TRIGGER ") + n + QLatin1Char(' ') + (enable ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE")) + QLatin1Char(';');
-    case sdSQLServer: return word + QStringLiteral(" TRIGGER ") + n + QStringLiteral(" ON ") + t + QLatin1Char(';');
-    case sdPostgreSQL:
-        return QStringLiteral("ALTER TABLE ") + t + QLatin1Char(' ') + word + QStringLiteral(" TRIGGER ") + QuoteSqlIdent(trigger.Name, dialect) + QLatin1Char(';');
-    case sdOracle: return QStringLiteral("ALTER TRIGGER ") + n + QLatin1Char(' ') + word + QLatin1Char(';');
-    case sdMySQL:
-        return QStringLiteral("-- MySQL does not support ENABLE/DISABLE trigger directly.\n-- Re-create or drop the trigger to control it.");
-    default: break;
-    }
-    return Unsupported("Toggle trigger");
+    const TObjectDDLForms &f = Forms(dialect);
+    if (!f.ToggleTrigger)
+        return Unsupported("Toggle trigger");
+    return FillForm(f.ToggleTrigger, {{"name", trigger.Sql(dialect)},
+                                      {"own_name", OwnName(trigger, dialect)},
+                                      {"table", table.Sql(dialect)},
+                                      {"state", QString::fromUtf8(enable ? f.TriggerOn : f.TriggerOff)}});
 }
 
 QString CreateViewSQL(const TDdlName &view, const QString &select, bool orReplace, TSQLDialect dialect)
@@ -341,78 +321,51 @@ QString DropForeignKeySQL(const TDdlName &table, const TDdlName &constraint, TSQ
 
 QString CreateSequenceSQL(const TDdlName &name, TSQLDialect dialect, qint64 start, qint64 increment)
 {
-    const QString n = name.Sql(dialect);
-    switch (dialect) {
-    case sdMySQL:
-        return QStringLiteral("-- MariaDB 10.3+ (MySQL has no sequences):\nCREATE SEQUENCE ") + n + QStringLiteral(" START WITH ")
-            + Num(start) + QStringLiteral(" INCREMENT BY ") + Num(increment) + QLatin1Char(';');
-    case sdSQLite: return Unsupported("CREATE SEQUENCE");
-    default: break;
-    }
-    QString s = QStringLiteral("CREATE SEQUENCE ") + n + QStringLiteral("\n  START WITH ") + Num(start) + QStringLiteral("\n  INCREMENT BY ") + Num(increment);
-    return s + (dialect == sdOracle ? QStringLiteral("\n  NOCACHE;") : QStringLiteral(";"));
+    const TObjectDDLForms &f = Forms(dialect);
+    if (!f.CreateSequence)
+        return Unsupported("CREATE SEQUENCE");
+    // Counting up from 0 or down from 1 leaves the engine's default range, which would refuse the start.
+    const char *bound = increment > 0 && start < 1 ? f.SequenceMinimum : increment < 0 && start > -1 ? f.SequenceMaximum : nullptr;
+    return FillForm(f.CreateSequence, {{"name", name.Sql(dialect)},
+                                       {"start", Num(start)},
+                                       {"increment", Num(increment)},
+                                       {"bound", bound ? FillForm(bound, {{"start", Num(start)}}) : QString()}});
 }
 
 QString DropSequenceSQL(const TDdlName &name, TSQLDialect dialect)
 {
-    if (dialect == sdSQLite)
+    if (!Forms(dialect).CreateSequence)
         return Unsupported("DROP SEQUENCE");
     return QStringLiteral("DROP SEQUENCE ") + (IfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString()) + name.Sql(dialect) + QLatin1Char(';');
 }
 
 QString ResetSequenceSQL(const TDdlName &name, TSQLDialect dialect, qint64 value)
 {
-    const QString n = name.Sql(dialect);
-    switch (dialect) {
-    case sdFirebird:
-    case sdPostgreSQL: return QStringLiteral("ALTER SEQUENCE ") + n + QStringLiteral(" RESTART WITH ") + Num(value) + QLatin1Char(';');
-    case sdOracle:
-        return QStringLiteral("-- Oracle: drop and recreate or use ALTER SEQUENCE\nALTER SEQUENCE ") + n + QStringLiteral(" RESTART START WITH ")
-            + Num(value) + QLatin1Char(';');
-    case sdMySQL:
-        // The counter of an auto-increment column belongs to its table.
-        return QStringLiteral("ALTER TABLE ") + n + QStringLiteral(" AUTO_INCREMENT = ") + Num(value) + QLatin1Char(';');
-    default: break;
-    }
-    return Unsupported("Reset sequence");
+    const char *form = Forms(dialect).ResetSequence;
+    if (!form)
+        return Unsupported("Reset sequence");
+    return FillForm(form, {{"name", name.Sql(dialect)}, {"value", Num(value)}});
 }
 
 QString CreateProcedureSQL(const TDdlName &name, const QString &params, const QString &returns, const QString &body,
                            TSQLDialect dialect)
 {
-    const QString b = IsBlank(body) ? QStringLiteral("  -- TODO") : body;
-    const QString n = name.Sql(dialect);
-    switch (dialect) {
-    case sdFirebird: {
-        QString s = QStringLiteral("CREATE OR ALTER PROCEDURE ") + n;
-        if (!params.isEmpty())
-            s += QStringLiteral("\n  (") + params + QLatin1Char(')');
-        if (!returns.trimmed().isEmpty())
-            s += QStringLiteral("\nRETURNS (") + returns + QLatin1Char(')');
-        return s + QStringLiteral("\nAS\nBEGIN\n  ") + b + QStringLiteral("\nEND;");
-    }
-    case sdMySQL:
-        // Sent as one statement: the server never sees a client-side DELIMITER.
-        return QStringLiteral("CREATE PROCEDURE ") + n + QStringLiteral(" (") + params + QStringLiteral(")\nBEGIN\n  ") + b + QStringLiteral("\nEND;");
-    case sdSQLServer:
-        return QStringLiteral("CREATE OR ALTER PROCEDURE ") + n + (params.isEmpty() ? QString() : QStringLiteral("\n  ") + params)
-            + QStringLiteral("\nAS\nBEGIN\n  SET NOCOUNT ON;\n  ") + b + QStringLiteral("\nEND;");
-    case sdPostgreSQL:
-        return QStringLiteral("CREATE OR REPLACE PROCEDURE ") + n + QStringLiteral(" (") + params
-            + QStringLiteral(")\nLANGUAGE plpgsql AS\n$$\nBEGIN\n  ") + b + QStringLiteral("\nEND;\n$$;");
-    case sdOracle:
-        return QStringLiteral("CREATE OR REPLACE PROCEDURE ") + n + QStringLiteral(" (") + params + QStringLiteral(") AS\nBEGIN\n  ") + b
-            + QStringLiteral("\nEXCEPTION WHEN OTHERS THEN RAISE;\nEND ") + n + QLatin1Char(';');
-    default: break;
-    }
-    return Unsupported("CREATE PROCEDURE");
+    const TObjectDDLForms &f = Forms(dialect);
+    if (!f.CreateProcedure)
+        return Unsupported("CREATE PROCEDURE");
+    const QString p = params.isEmpty() ? QString::fromUtf8(f.NoProcedureParams) : FillForm(f.ProcedureParams, {{"params", params}});
+    const QString r = f.ProcedureReturns && !IsBlank(returns) ? FillForm(f.ProcedureReturns, {{"returns", returns}}) : QString();
+    return FillForm(f.CreateProcedure, {{"name", name.Sql(dialect)},
+                                        {"params", p},
+                                        {"returns", r},
+                                        {"body", IsBlank(body) ? QStringLiteral("  -- TODO") : body}});
 }
 
 QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, TSQLDialect dialect,
                          const std::optional<QString> &identityArgs)
 {
     // The catalogue's own argument text names one overload; without it an overloaded name is refused.
-    const QString args = dialect == sdPostgreSQL && identityArgs ? QLatin1Char('(') + *identityArgs + QLatin1Char(')') : QString();
+    const QString args = Forms(dialect).DropNamesOverload && identityArgs ? QLatin1Char('(') + *identityArgs + QLatin1Char(')') : QString();
     return QStringLiteral("DROP ") + (isFunction ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE")) + QLatin1Char(' ')
         + (ifExists && IfExists(dialect) ? QStringLiteral("IF EXISTS ") : QString()) + name.Sql(dialect) + args + QLatin1Char(';');
 }
@@ -444,21 +397,13 @@ QString ProcedureArgument(const QString &value, const QString &typeText, TSQLDia
 
 QString ExecProcedureSQL(const TDdlName &procedure, const QString &arguments, TSQLDialect dialect, bool isFunction)
 {
+    const TObjectDDLForms &f = Forms(dialect);
     const QString n = procedure.Sql(dialect);
-    if (isFunction) {
-        // CALL takes procedures only; a function's result comes back as rows of a SELECT.
-        const QString call = n + QLatin1Char('(') + arguments + QLatin1Char(')');
-        if (dialect == sdPostgreSQL)
-            return QStringLiteral("SELECT * FROM ") + call;
-        return QStringLiteral("SELECT ") + call + SingleRowFrom(dialect);
-    }
-    switch (dialect) {
-    case sdFirebird:
-    case sdInterBase: return QStringLiteral("EXECUTE PROCEDURE ") + n + (arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments);
-    case sdSQLServer: return QStringLiteral("EXEC ") + n + (arguments.isEmpty() ? QString() : QLatin1Char(' ') + arguments);
-    default: break;
-    }
-    return QStringLiteral("CALL ") + n + QLatin1Char('(') + arguments + QLatin1Char(')');
+    // CALL takes procedures only; a function's result comes back as rows of a SELECT.
+    if (isFunction)
+        return FillForm(f.FunctionRows, {{"name", n}, {"arguments", arguments}, {"from", SingleRowFrom(dialect)}});
+    const QString args = arguments.isEmpty() ? QString::fromUtf8(f.NoExecArguments) : FillForm(f.ExecArguments, {{"arguments", arguments}});
+    return FillForm(f.ExecProcedure, {{"name", n}, {"arguments", args}});
 }
 
 } // namespace qv

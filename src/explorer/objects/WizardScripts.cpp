@@ -12,6 +12,7 @@
 #include "platform/TableDDL.h"
 
 #include <algorithm>
+#include <iterator>
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
@@ -509,77 +510,12 @@ QStringList TriggerTemplateNames()
 
 QString TriggerBodyTemplate(TSQLDialect d, int index, const QString &table, const QString &event)
 {
+    const TObjectDDLForms &f = DialectInfo(d).ObjectDDL;
+    const int last = int(std::size(f.TriggerTemplates)) - 1;
     const QString tn = table.trimmed();
-    const QString T = SqlStringBody(tn, d); // inside literals
-    const QString E = SqlStringBody(event.toUpper(), d);
-    switch (d) {
-    case sdFirebird:
-        switch (index) {
-        case 0:
-            return QStringLiteral("  /* Audit: log changes to ") + tn + QStringLiteral(" */\n  INSERT INTO AUDIT_LOG (TABLE_NAME, ACTION, ACTION_DATE)\n  VALUES ('")
-                + T + QStringLiteral("', '") + E + QStringLiteral("', CURRENT_TIMESTAMP);");
-        case 1: return QStringLiteral("  NEW.MODIFIED_AT = CURRENT_TIMESTAMP;");
-        case 2: return QStringLiteral("  IF (NEW.AMOUNT < 0) THEN\n    EXCEPTION E_INVALID_AMOUNT 'Amount cannot be negative';");
-        case 3: return QStringLiteral("  IF (NEW.ID IS NULL OR NEW.ID = 0) THEN\n    NEW.ID = NEXT VALUE FOR GEN_") + tn + QStringLiteral("_ID;");
-        default: return QStringLiteral("  /* TODO: trigger body */");
-        }
-    case sdMySQL:
-        switch (index) {
-        case 0:
-            return QStringLiteral("  -- Audit log\n  INSERT INTO audit_log (tbl, action, action_date)\n  VALUES ('") + T + QStringLiteral("', '") + E
-                + QStringLiteral("', NOW());");
-        case 1: return QStringLiteral("  SET NEW.modified_at = NOW();");
-        case 2:
-            return QStringLiteral("  IF NEW.amount < 0 THEN\n    SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Amount cannot be negative';\n  END IF;");
-        case 3: return QStringLiteral("  -- (MySQL: use AUTO_INCREMENT instead)");
-        default: return QStringLiteral("  -- TODO");
-        }
-    case sdSQLServer:
-        switch (index) {
-        case 0:
-            return QStringLiteral("  INSERT INTO dbo.AuditLog (TableName, Action, ActionDate)\n  SELECT '") + T + QStringLiteral("', '") + E
-                + QStringLiteral("', GETDATE();");
-        case 1:
-            return QStringLiteral("  UPDATE ") + TypedName(tn, d) + QStringLiteral(" SET ModifiedAt = GETDATE()\n  WHERE ID IN (SELECT ID FROM inserted);");
-        case 2:
-            return QStringLiteral("  IF EXISTS (SELECT 1 FROM inserted WHERE Amount < 0)\n  BEGIN\n    RAISERROR('Amount cannot be negative', 16, 1);\n"
-                                  "    ROLLBACK;\n  END;");
-        case 3: return QStringLiteral("  -- (SQL Server: use IDENTITY or SEQUENCE instead)");
-        default: return QStringLiteral("  -- TODO");
-        }
-    case sdPostgreSQL:
-        // The statement's frame returns OLD for DELETE and NEW otherwise, so the
-        // bodies leave the RETURN to it: a RETURN NEW here would skip deletes.
-        switch (index) {
-        case 0:
-            return QStringLiteral("  INSERT INTO audit_log(table_name, action, action_date)\n  VALUES ('") + T + QStringLiteral("', TG_OP, NOW());");
-        case 1: return QStringLiteral("  NEW.modified_at := NOW();");
-        case 2: return QStringLiteral("  IF NEW.amount < 0 THEN\n    RAISE EXCEPTION 'Amount cannot be negative';\n  END IF;");
-        case 3: return QStringLiteral("  NEW.id := nextval('") + SqlStringBody(QStringLiteral("seq_") + tn + QStringLiteral("_id"), d) + QStringLiteral("');");
-        default: return QStringLiteral("  -- TODO");
-        }
-    case sdOracle:
-        switch (index) {
-        case 0:
-            return QStringLiteral("  INSERT INTO audit_log(table_name, action, action_date)\n  VALUES ('") + T + QStringLiteral("', '") + E
-                + QStringLiteral("', SYSDATE);");
-        case 1: return QStringLiteral("  :NEW.MODIFIED_AT := SYSDATE;");
-        case 2: return QStringLiteral("  IF :NEW.AMOUNT < 0 THEN\n    RAISE_APPLICATION_ERROR(-20001, 'Amount cannot be negative');\n  END IF;");
-        case 3: return QStringLiteral("  SELECT SEQ_") + tn + QStringLiteral("_ID.NEXTVAL INTO :NEW.ID FROM DUAL;");
-        default: return QStringLiteral("  NULL; -- TODO");
-        }
-    case sdSQLite:
-        switch (index) {
-        case 0:
-            return QStringLiteral("  INSERT INTO audit_log(table_name, action, action_date)\n  VALUES ('") + T + QStringLiteral("', '") + E
-                + QStringLiteral("', DATETIME('now'));");
-        case 1: return QStringLiteral("  -- SQLite: no BEFORE UPDATE timestamp trick — use application logic");
-        case 2: return QStringLiteral("  SELECT RAISE(ABORT, 'Amount cannot be negative')\n  WHERE NEW.amount < 0;");
-        default: return QStringLiteral("  -- TODO");
-        }
-    default: break;
-    }
-    return QStringLiteral("  -- TODO: trigger body");
+    return FillForm(f.TriggerTemplates[index >= 0 && index < last ? index : last],
+                    {{"table", tn}, {"table_sql", TypedName(tn, d)}, {"table_text", SqlStringBody(tn, d)},
+                     {"event_text", SqlStringBody(event.toUpper(), d)}});
 }
 
 QString TriggerPreviewSQL(TSQLDialect d, const QString &name, const QString &table, const QString &timing, const QString &event,
@@ -610,19 +546,7 @@ QStringList ProcTypeList(TSQLDialect d) { return Choices(DialectInfo(d).Wizard.P
 
 QString ProcBodyTemplate(TSQLDialect d)
 {
-    // The statement's frame writes BEGIN ... END around the body, so the
-    // templates hold statements only; no SUSPEND, which only a selectable
-    // procedure may run.
-    switch (d) {
-    case sdFirebird:
-    case sdInterBase: return QStringLiteral("  /* TODO: procedure body */");
-    case sdMySQL: return QStringLiteral("  DECLARE v_temp INT DEFAULT 0;\n  /* TODO: procedure body */");
-    case sdSQLServer: return QStringLiteral("  DECLARE @v_temp INT;\n  /* TODO: procedure body */");
-    case sdPostgreSQL: return QStringLiteral("  /* TODO: procedure body */");
-    case sdOracle: return QStringLiteral("  NULL; /* TODO: procedure body */");
-    default: break;
-    }
-    return QStringLiteral("  /* TODO */");
+    return QString::fromUtf8(DialectInfo(d).ObjectDDL.ProcedureTemplate);
 }
 
 QString BuildProcParamList(TSQLDialect d, const std::vector<TProcParam> &params, QString *returns)

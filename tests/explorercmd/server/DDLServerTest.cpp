@@ -320,6 +320,25 @@ TEST_P(DDLOnServer, SequencesAndAutoIncrementReset)
     EXPECT_EQ(Exists(kSequence, Cat("QX_SEQ")), 0);
 }
 
+TEST_P(DDLOnServer, SequencesStartWhereverTheUserSaysInEitherDirection)
+{
+    // Counting up from 0 or below, or down from 1 or above, lies outside the range an engine
+    // gives a sequence by default.
+    struct Case { qint64 Start, Increment; };
+    const Case cases[] = {{0, 1}, {-3, 2}, {1, -5}, {20, -1}, {-10, -5}, {10, 5}};
+    const QString next = D == sdPostgreSQL ? QStringLiteral("SELECT nextval('qx_seq')")
+        : D == sdMySQL                     ? QStringLiteral("SELECT NEXTVAL(QX_SEQ)")
+                                           : QStringLiteral("SELECT NEXT VALUE FOR QX_SEQ FROM RDB$DATABASE");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("start %1 by %2").arg(c.Start).arg(c.Increment).toStdString());
+        Run(CreateSequenceSQL(TDdlName::FromTyped("QX_SEQ"), D, c.Start, c.Increment));
+        // Firebird 3 counts from the start value, the others begin with it.
+        EXPECT_EQ(Scalar(next).toLongLong(), D == sdFirebird ? c.Start + c.Increment : c.Start);
+        EXPECT_EQ(Scalar(next).toLongLong(), D == sdFirebird ? c.Start + 2 * c.Increment : c.Start + c.Increment);
+        Run(DropSequenceSQL(TDdlName(Cat("QX_SEQ")), D));
+    }
+}
+
 TEST_P(DDLOnServer, ProceduresRunWithTheirParametersFoundAndTypedValues)
 {
     static const char *const params[] = {"A INTEGER, B VARCHAR(20)", "", "IN a INTEGER, IN b VARCHAR(20)", "", "a integer, b varchar"};
@@ -502,6 +521,140 @@ TEST_P(DDLOnServer, FunctionsInTheProceduresFolderAreCalledAndDroppedAsFunctions
         check();
     }
     SetDialogHook({});
+}
+
+// Names a real schema can hold, in a schema of their own where the engine has schemas:
+// every statement of the index, trigger, sequence and procedure commands runs with them,
+// and its effect is checked in the rows and the catalogue.
+TEST_P(DDLOnServer, ObjectStatementsRunForAwkwardNames)
+{
+    const QString space = D == sdPostgreSQL ? QStringLiteral("qx S'ch \u00E9") : D == sdMySQL ? QStringLiteral("qx D'b \u00E9") : QString();
+    auto cleanUp = [&] {
+        QSqlQuery q(Conn.Database());
+        if (D == sdPostgreSQL) {
+            q.exec(QStringLiteral("DROP SCHEMA IF EXISTS ") + QuoteSqlIdent(space, D) + QStringLiteral(" CASCADE"));
+            for (const char *drop : {"DROP TABLE IF EXISTS qx_tt CASCADE", "DROP FUNCTION IF EXISTS qx_tg_fn()", "DROP SEQUENCE IF EXISTS qx_sq",
+                                     "DROP PROCEDURE IF EXISTS qx_pr"})
+                q.exec(QString::fromLatin1(drop));
+        } else if (D == sdMySQL) {
+            q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + QuoteSqlIdent(space, D));
+            for (const char *drop : {"DROP TABLE IF EXISTS Qx_Tt", "DROP SEQUENCE IF EXISTS Qx_Sq", "DROP PROCEDURE IF EXISTS Qx_Pr"})
+                q.exec(QString::fromLatin1(drop));
+        }
+    };
+    cleanUp();
+    if (D == sdPostgreSQL)
+        Run(QStringLiteral("CREATE SCHEMA ") + QuoteSqlIdent(space, D) + QLatin1Char(';'));
+    else if (D == sdMySQL)
+        Run(QStringLiteral("CREATE DATABASE ") + QuoteSqlIdent(space, D) + QLatin1Char(';'));
+    const QString home = D == sdPostgreSQL ? QStringLiteral("public") : D == sdMySQL ? Text(QStringLiteral("SELECT DATABASE()")) : QString();
+
+    struct TNames { const char *Table, *Index, *Trigger, *Sequence, *Procedure, *Key; bool Typed; };
+    const TNames sets[] = {
+        {"Qx \"T\" 1", "Qx \"I\" 1", "Qx 'G' 1", "Qx \"S\" 1", "Qx 'P' 1", "Qx 'K' 1", false},
+        {"order", "select", "trigger", "group", "procedure", "references", false},
+        {"Zeilen \u00C4", "Idx \u00F6", "Ausl\u00F6ser", "Folge \u00DF", "Prozedur \u00FC", "Schl\u00FCssel", false},
+        // Typed names are read as the user's own SQL: folded where the engine folds them.
+        {"Qx_Tt", "Qx_It", "Qx_Tg", "Qx_Sq", "Qx_Pr", "Qx_Fk", true},
+    };
+    enum TObject { oIndex, oTrigger, oSequence, oProcedure, oKey };
+    auto count = [&](TObject kind, const QString &schema, const QString &name) {
+        static const char *const pg[] = {
+            "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = %1 AND indexname = %2",
+            "SELECT COUNT(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = %1 AND t.tgname = %2",
+            "SELECT COUNT(*) FROM pg_sequences WHERE schemaname = %1 AND sequencename = %2",
+            "SELECT COUNT(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = %1 AND p.proname = %2",
+            "SELECT COUNT(*) FROM pg_constraint k JOIN pg_namespace n ON n.oid = k.connamespace WHERE n.nspname = %1 AND k.conname = %2"};
+        static const char *const my[] = {
+            "SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = %1 AND INDEX_NAME = %2",
+            "SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = %1 AND TRIGGER_NAME = %2",
+            "SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = %1 AND TABLE_TYPE = 'SEQUENCE' AND TABLE_NAME = %2",
+            "SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = %1 AND ROUTINE_NAME = %2",
+            "SELECT COUNT(*) FROM information_schema.TABLE_CONSTRAINTS WHERE CONSTRAINT_SCHEMA = %1 AND CONSTRAINT_NAME = %2"};
+        static const char *const fb[] = {"SELECT COUNT(*) FROM RDB$INDICES WHERE %1 = '' AND TRIM(RDB$INDEX_NAME) = %2",
+                                         "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE %1 = '' AND TRIM(RDB$TRIGGER_NAME) = %2",
+                                         "SELECT COUNT(*) FROM RDB$GENERATORS WHERE %1 = '' AND TRIM(RDB$GENERATOR_NAME) = %2",
+                                         "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE %1 = '' AND TRIM(RDB$PROCEDURE_NAME) = %2",
+                                         "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE %1 = '' AND TRIM(RDB$CONSTRAINT_NAME) = %2"};
+        const char *const *t = D == sdPostgreSQL ? pg : D == sdMySQL ? my : fb;
+        return Scalar(QString::fromLatin1(t[kind]).arg(SqlStringLiteral(schema, D), SqlStringLiteral(name, D))).toInt();
+    };
+    static const char *const setB[] = {"NEW.B = 'set';", "", "SET NEW.b = 'set';", "", "NEW.b := 'set';"};
+    static const char *const param[] = {"A INTEGER", "", "IN a INTEGER", "", "a integer"};
+    static const char *const insert[] = {"  INSERT INTO %1 (ID, B) VALUES (:A, 'proc');", "", "  INSERT INTO %1 (id, b) VALUES (a, 'proc');", "",
+                                         "  INSERT INTO %1 (id, b) VALUES (a, 'proc');"};
+
+    for (const TNames &set : sets) {
+        SCOPED_TRACE(set.Table);
+        const QString schema = set.Typed ? home : space;
+        auto name = [&](const char *n) {
+            return set.Typed ? TDdlName::FromTyped(QString::fromUtf8(n)) : TDdlName(schema, QString::fromUtf8(n));
+        };
+        // What the catalogue holds for each name.
+        auto held = [&](const char *n) { return set.Typed ? Cat(QString::fromUtf8(n)) : QString::fromUtf8(n); };
+        const TDdlName table = name(set.Table), index = name(set.Index), trigger = name(set.Trigger), sequence = name(set.Sequence),
+                       procedure = name(set.Procedure);
+        const QString t = table.Sql(D);
+        Run(QStringLiteral("CREATE TABLE ") + t + QStringLiteral(" (id INTEGER NOT NULL ") + (D == sdMySQL ? QStringLiteral("AUTO_INCREMENT ") : QString())
+            + QStringLiteral("PRIMARY KEY, b VARCHAR(20));"));
+
+        Run(CreateIndexSQL(index, table, QStringLiteral("b"), false, false, D));
+        EXPECT_EQ(count(oIndex, schema, held(set.Index)), 1);
+        Run(RebuildIndexSQL(index, table, D));
+        EXPECT_EQ(count(oIndex, schema, held(set.Index)), 1);
+
+        Run(CreateTriggerSQL(trigger, table, QStringLiteral("BEFORE"), QStringLiteral("INSERT"), QString::fromLatin1(setB[D]), D));
+        EXPECT_EQ(count(oTrigger, schema, held(set.Trigger)), 1);
+        auto insertRow = [&](int id) {
+            Run(QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (id, b) VALUES (%1, 'typed');").arg(id));
+            return Text(QStringLiteral("SELECT b FROM ") + t + QStringLiteral(" WHERE id = %1").arg(id));
+        };
+        EXPECT_EQ(insertRow(1), QStringLiteral("set"));
+        Run(ToggleTriggerSQL(trigger, table, false, D));
+        // MariaDB cannot switch a trigger off: the statement is a note and the trigger still fires.
+        EXPECT_EQ(insertRow(2), D == sdMySQL ? QStringLiteral("set") : QStringLiteral("typed"));
+        Run(ToggleTriggerSQL(trigger, table, true, D));
+        EXPECT_EQ(insertRow(3), QStringLiteral("set"));
+        Run(DropTriggerSQL(trigger, table, D));
+        EXPECT_EQ(count(oTrigger, schema, held(set.Trigger)), 0);
+
+        Run(CreateSequenceSQL(sequence, D, 10, 5));
+        EXPECT_EQ(count(oSequence, schema, held(set.Sequence)), 1);
+        const QString s = sequence.Sql(D);
+        const QString next = D == sdPostgreSQL ? QStringLiteral("SELECT nextval(") + SqlStringLiteral(s, D) + QLatin1Char(')')
+            : D == sdMySQL                     ? QStringLiteral("SELECT NEXTVAL(") + s + QLatin1Char(')')
+                                               : QStringLiteral("SELECT NEXT VALUE FOR ") + s + QStringLiteral(" FROM RDB$DATABASE");
+        EXPECT_EQ(Scalar(next).toLongLong(), D == sdFirebird ? 15 : 10);
+        if (D == sdMySQL) {
+            // The counter reset is the table's own.
+            Run(ResetSequenceSQL(table, D, 100));
+            Run(QStringLiteral("INSERT INTO ") + t + QStringLiteral(" (b) VALUES ('next');"));
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT MAX(id) FROM ") + t).toInt(), 100);
+        } else {
+            Run(ResetSequenceSQL(sequence, D, 100));
+            EXPECT_GE(Scalar(next).toLongLong(), 100);
+        }
+        Run(DropSequenceSQL(sequence, D));
+        EXPECT_EQ(count(oSequence, schema, held(set.Sequence)), 0);
+
+        Run(CreateProcedureSQL(procedure, QString::fromLatin1(param[D]), QString(), QString::fromLatin1(insert[D]).arg(t), D));
+        EXPECT_EQ(count(oProcedure, schema, held(set.Procedure)), 1);
+        Run(ExecProcedureSQL(procedure, QStringLiteral("50"), D));
+        EXPECT_EQ(Text(QStringLiteral("SELECT b FROM ") + t + QStringLiteral(" WHERE id = 50")), QStringLiteral("proc"));
+        Run(DropProcedureSQL(procedure, false, false, D));
+        EXPECT_EQ(count(oProcedure, schema, held(set.Procedure)), 0);
+
+        // A constraint takes no schema of its own: it is named within its table's.
+        const TDdlName key = set.Typed ? TDdlName::FromTyped(QString::fromUtf8(set.Key)) : TDdlName(QString::fromUtf8(set.Key));
+        Run(AddForeignKeySQL(table, key, QStringLiteral("id"), table, QStringLiteral("id"), QString(), QString(), D));
+        EXPECT_EQ(count(oKey, schema, held(set.Key)), 1);
+        Run(DropForeignKeySQL(table, key, D));
+        EXPECT_EQ(count(oKey, schema, held(set.Key)), 0);
+
+        Run(DropTableSQL(table, false, D));
+    }
+    cleanUp();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DDLOnServer,
