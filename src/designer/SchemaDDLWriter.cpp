@@ -180,8 +180,12 @@ TDDLIndex IndexModel(const TSDIndex &index)
     ix.Name = index.Name;
     ix.Unique = index.Unique;
     ix.Where = index.Where;
-    for (qsizetype i = 0; i < index.Columns.size(); ++i)
-        ix.Parts.push_back({index.Columns[i], doNone, i < index.Lengths.size() ? index.Lengths[i] : 0});
+    for (qsizetype i = 0; i < index.Columns.size(); ++i) {
+        TDDLIndexPart part;
+        part.Column = index.Columns[i];
+        part.Prefix = i < index.Lengths.size() ? index.Lengths[i] : 0;
+        ix.Parts.push_back(part);
+    }
     return ix;
 }
 

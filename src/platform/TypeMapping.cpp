@@ -429,6 +429,7 @@ const char *WrittenName(TKind kind, TSQLDialect to)
     case kYear: return n.Year;
     case kUnknown:
     case kBit:
+    case kPostgresOwn:
     case KindCount: break;
     }
     return nullptr;
