@@ -297,15 +297,15 @@ constexpr TObjectDDLForms PostgreSQLObjects = {
     .RebuildIndex = nullptr,
     // A row trigger that returned NEW on DELETE would cancel every delete. The trigger is
     // named within its table and takes no schema; its function does.
-    .CreateTrigger = "CREATE OR REPLACE FUNCTION {function}()\n  RETURNS trigger LANGUAGE plpgsql AS\n$$\nBEGIN\n  {body}\n"
-                     "  IF TG_OP = 'DELETE' THEN\n    RETURN OLD;\n  END IF;\n  RETURN NEW;\nEND;\n$$;\n\n"
+    .CreateTrigger = "CREATE OR REPLACE FUNCTION {function}()\n  RETURNS trigger LANGUAGE plpgsql AS\n{quote}\nBEGIN\n  {body}\n"
+                     "  IF TG_OP = 'DELETE' THEN\n    RETURN OLD;\n  END IF;\n  RETURN NEW;\nEND;\n{quote};\n\n"
                      "CREATE TRIGGER {own_name}\n  {timing} {event}\n  ON {table}\n  FOR EACH ROW EXECUTE FUNCTION {function}();",
     .BlankTriggerBody = NoTriggerBody, .TriggerBodyTerminated = false, .BeforeTiming = nullptr, .TriggerFunction = "{name}_fn",
     .ToggleTrigger = "ALTER TABLE {table} {state} TRIGGER {own_name};", .TriggerOn = "ENABLE", .TriggerOff = "DISABLE",
     .CreateSequence = PlainSequence,
     .SequenceMinimum = "\n  MINVALUE {start}", .SequenceMaximum = "\n  MAXVALUE {start}",
     .ResetSequence = "ALTER SEQUENCE {name} RESTART WITH {value};",
-    .CreateProcedure = "CREATE OR REPLACE PROCEDURE {name}{params}\nLANGUAGE plpgsql AS\n$$\nBEGIN\n  {body}\nEND;\n$$;",
+    .CreateProcedure = "CREATE OR REPLACE PROCEDURE {name}{params}\nLANGUAGE plpgsql AS\n{quote}\nBEGIN\n  {body}\nEND;\n{quote};",
     .ProcedureParams = " ({params})", .NoProcedureParams = " ()", .ProcedureReturns = nullptr,
     .ExecProcedure = CallProcedure, .ExecArguments = "({arguments})", .NoExecArguments = "()",
     // CALL takes procedures only; a set-returning function is read as a table.

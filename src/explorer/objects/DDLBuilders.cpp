@@ -87,6 +87,15 @@ QString TypedColumnList(const QString &columns, TSQLDialect dialect)
 
 // A table of the explorer as the one DDL writer reads it; the names written with it follow
 // it in being typed by the user.
+// A dollar quote that the body does not hold, so that a body with $$ of its own stays whole.
+QString DollarQuoteFor(const QString &body)
+{
+    QString quote = QStringLiteral("$$");
+    for (int n = 0; body.contains(quote); ++n)
+        quote = QStringLiteral("$body%1$").arg(n ? QString::number(n) : QString());
+    return quote;
+}
+
 TDDLTable DDLTableOf(const TDdlName &table)
 {
     TDDLTable t;
@@ -233,6 +242,7 @@ QString CreateTriggerSQL(const TDdlName &name, const TDdlName &table, const QStr
                                       {"timing", before && f.BeforeTiming ? QString::fromUtf8(f.BeforeTiming) : timing},
                                       {"event", event},
                                       {"body", b},
+                                      {"quote", DollarQuoteFor(b)},
                                       {"function", function}});
 }
 
@@ -355,10 +365,12 @@ QString CreateProcedureSQL(const TDdlName &name, const QString &params, const QS
         return Unsupported("CREATE PROCEDURE");
     const QString p = params.isEmpty() ? QString::fromUtf8(f.NoProcedureParams) : FillForm(f.ProcedureParams, {{"params", params}});
     const QString r = f.ProcedureReturns && !IsBlank(returns) ? FillForm(f.ProcedureReturns, {{"returns", returns}}) : QString();
+    const QString b = IsBlank(body) ? QStringLiteral("  -- TODO") : body;
     return FillForm(f.CreateProcedure, {{"name", name.Sql(dialect)},
                                         {"params", p},
                                         {"returns", r},
-                                        {"body", IsBlank(body) ? QStringLiteral("  -- TODO") : body}});
+                                        {"body", b},
+                                        {"quote", DollarQuoteFor(b)}});
 }
 
 QString DropProcedureSQL(const TDdlName &name, bool isFunction, bool ifExists, TSQLDialect dialect,

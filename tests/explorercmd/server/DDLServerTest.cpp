@@ -580,10 +580,11 @@ TEST_P(DDLOnServer, ObjectStatementsRunForAwkwardNames)
         const char *const *t = D == sdPostgreSQL ? pg : D == sdMySQL ? my : fb;
         return Scalar(QString::fromLatin1(t[kind]).arg(SqlStringLiteral(schema, D), SqlStringLiteral(name, D))).toInt();
     };
-    static const char *const setB[] = {"NEW.B = 'set';", "", "SET NEW.b = 'set';", "", "NEW.b := 'set';"};
+    // PostgreSQL's bodies hold a $$ of their own, which the quote around them must not end on.
+    static const char *const setB[] = {"NEW.B = 'set';", "", "SET NEW.b = 'set';", "", "NEW.b := left('set$$', 3);"};
     static const char *const param[] = {"A INTEGER", "", "IN a INTEGER", "", "a integer"};
     static const char *const insert[] = {"  INSERT INTO %1 (ID, B) VALUES (:A, 'proc');", "", "  INSERT INTO %1 (id, b) VALUES (a, 'proc');", "",
-                                         "  INSERT INTO %1 (id, b) VALUES (a, 'proc');"};
+                                         "  INSERT INTO %1 (id, b) VALUES (a, left('proc$$', 4));"};
 
     for (const TNames &set : sets) {
         SCOPED_TRACE(set.Table);
