@@ -363,6 +363,8 @@ struct TMappingContext {
     int PageSize = 0;
     QString DefaultCharacterSet;
     std::function<bool(const QString &logical)> TableLeftOut;
+    // A table neither side holds (SQLite takes a key to a table that does not exist).
+    std::function<bool(const QString &logical)> TableUnknown;
     // The type the column a foreign key references takes in the target (empty: unknown); the
     // referencing column takes the same, as MariaDB and PostgreSQL want a key and its references alike.
     std::function<QString(const QString &logical, const QString &column)> ReferencedType;
@@ -401,6 +403,7 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnaps
         const TDBTagTable *own = TableOf(source, logical);
         return own ? !TagNamesFitTarget(*own, to) : !NameFitsTarget(logical, to);
     };
+    context.TableUnknown = [&](const QString &logical) { return !TableOf(target, logical) && !TableOf(source, logical); };
     if (source.Dialect != to) {
         // A reference to a column that references on is followed to the key at the chain's end; the
         // key's type is what its own mapping gives a number (a domain's by its base type).
@@ -625,6 +628,12 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
                 return false;
             note("tc.nc_reference_other_schema", table.LogicalName + QLatin1Char('.') + k.Name + QStringLiteral(" (") + k.RefSchema +
                                                      QLatin1Char('.') + k.RefPhysicalTable + QLatin1Char(')'));
+            return true;
+        }
+        // Every engine but SQLite refuses a key to a table that does not exist.
+        if (to != sdSQLite && context.TableUnknown && context.TableUnknown(k.RefLogicalTable)) {
+            note("tc.nc_reference_missing", table.LogicalName + QLatin1Char('.') + k.Name + QStringLiteral(" (") + k.RefLogicalTable +
+                                                QLatin1Char(')'));
             return true;
         }
         if (!tableLeftOut(k.RefLogicalTable))

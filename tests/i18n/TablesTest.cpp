@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1895u);
+    EXPECT_EQ(unique.size(), 1896u);
     EXPECT_EQ(perNs.size(), 41u);
-    EXPECT_EQ(perClass["core"], 1499);
+    EXPECT_EQ(perClass["core"], 1500);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1895, 1895, 0, 0});
-    ExpectTotals({"en", 1895, 1895, 0, 0});
+    ExpectTotals({"it", 1896, 1896, 0, 0});
+    ExpectTotals({"en", 1896, 1896, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -464,9 +464,10 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_other_schema", {"%s"}},
         {"tc.nc_column_name_too_long", {"%s"}},
         {"tc.nc_reference_left_out", {"%s"}},
+        {"tc.nc_reference_missing", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 221u);
+    ASSERT_EQ(expected.size(), 222u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -536,7 +537,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1895, 1895, 0, 0});
+        ExpectTotals({code, 1896, 1896, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)

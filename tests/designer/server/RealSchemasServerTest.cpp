@@ -43,14 +43,20 @@ const TRealSchema RealSchemas[] = {
     {"icinga2.pgsql.sql", sdPostgreSQL}, {"icinga2.mysql.sql", sdMySQL},
     {"ejabberd.pg.sql", sdPostgreSQL}, {"ejabberd.mysql.sql", sdMySQL}, {"ejabberd.lite.sql", sdSQLite},
     {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
-    {"rt.pg.sql", sdPostgreSQL},       {"ttrss.mysql.sql", sdMySQL},
+    {"rt.pg.sql", sdPostgreSQL},       {"ttrss.mysql.sql", sdMySQL},      {"gnokii.mysql.sql", sdMySQL},
 };
 
 // Real schemas the import check reads besides those above, told each file's dialect.
 const TRealSchema ImportedSchemas[] = {
-    {"gnokii.mysql.sql", sdMySQL},
     {"bacula.sqlite.sql", sdSQLite},
 };
+
+std::vector<TRealSchema> EveryRealSchema()
+{
+    std::vector<TRealSchema> schemas(std::begin(RealSchemas), std::end(RealSchemas));
+    schemas.insert(schemas.end(), std::begin(ImportedSchemas), std::end(ImportedSchemas));
+    return schemas;
+}
 
 // Runs the engine's own client on the file, into a fresh schema, database or file.
 bool LoadFileWithClient(const QString &path, const TRealSchema &s, const QString &space, TDBConnection &conn, TDBTagSide &side, QString *error)
@@ -699,9 +705,7 @@ TEST(RealSchemas, TheDesignersImportAgreesWithTheCatalogueOfTheLoadedFile)
 {
     QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
     QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
-    std::vector<TRealSchema> schemas(std::begin(RealSchemas), std::end(RealSchemas));
-    schemas.insert(schemas.end(), std::begin(ImportedSchemas), std::end(ImportedSchemas));
-    for (const TRealSchema &s : schemas) {
+    for (const TRealSchema &s : EveryRealSchema()) {
         SCOPED_TRACE(s.File);
         const QString space = QStringLiteral("rs_") + QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 1).replace(QLatin1Char('.'), QLatin1Char('_')) +
                               QString::number(QCoreApplication::applicationPid());

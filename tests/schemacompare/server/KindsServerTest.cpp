@@ -1225,6 +1225,48 @@ TEST(KindsServer, WhatANameTooLongForFirebirdLeavesOutIsNamed)
                         "[T] MISSING wide.: 2 col | ");
 }
 
+// SQLite takes a key to a table that does not exist (a real schema's typo, `REFERENCES LocationId`,
+// without a column list): every other engine refuses it, so it is named and left out there, and the
+// key to the table that exists, named the same way, goes over with its parent's key columns.
+TEST(KindsServer, AKeyToATableTheSourceLacksIsNamed)
+{
+    QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    QV_REQUIRE_SERVER(FirebirdSettings(), "Firebird");
+    Engine lite;
+    ASSERT_TRUE(OpenEmpty(lite, sdSQLite, QStringLiteral("missing_parent")));
+    Exec(*lite.Conn, QStringLiteral("CREATE TABLE Media (MediaId INTEGER, PRIMARY KEY(MediaId));"
+                                    " CREATE TABLE LocationLog (LocLogId INTEGER, MediaId INTEGER REFERENCES Media DEFAULT 0,"
+                                    " LocationId INTEGER REFERENCES LocationId DEFAULT 0, PRIMARY KEY(LocLogId));"));
+    TDBTagSnapshot source;
+    ASSERT_TRUE(Read(lite, source));
+    for (TSQLDialect to : {sdPostgreSQL, sdMySQL, sdFirebird}) {
+        SCOPED_TRACE(Name(to));
+        Engine dst;
+        ASSERT_TRUE(OpenEmpty(dst, to, QStringLiteral("missing_parent")));
+        TDBTagSnapshot target;
+        ASSERT_TRUE(Read(dst, target));
+        const Migration m = WriteMigration(source, target, lite.Side, dst.Side, to, true);
+        ASSERT_TRUE(RunMigration(dst, m));
+        std::vector<std::pair<QString, QString>> notes;
+        for (const TDBTagTable &t : source.Tables)
+            TagTableContentForTarget(t, source, target, to, &notes, nullptr);
+        const QStringList named = NoteLines(notes);
+        ASSERT_EQ(named.size(), 1) << named.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(named.first().startsWith(QStringLiteral("tc.nc_reference_missing "))) << named.first().toStdString();
+        EXPECT_TRUE(named.first().endsWith(QStringLiteral("(LocationId)"))) << named.first().toStdString();
+        TDBTagSnapshot again;
+        ASSERT_TRUE(Read(dst, again));
+        const TDBTagTable *log = nullptr;
+        for (const TDBTagTable &t : again.Tables)
+            if (t.LogicalName.compare(QStringLiteral("LocationLog"), Qt::CaseInsensitive) == 0)
+                log = &t;
+        ASSERT_NE(log, nullptr);
+        ASSERT_EQ(int(log->ForeignKeys.size()), 1);
+        EXPECT_EQ(log->ForeignKeys.front().RefColumns.join(QLatin1Char(',')).toLower().toStdString(), "mediaid");
+    }
+}
+
 // Firebird 3 alters a text column's length in place but neither its character set nor its
 // collation: the length is mended, the others are differences the script names for a hand
 // rebuild instead of writing a statement that would run and change nothing.
