@@ -25,9 +25,10 @@ constexpr int ExitWaitMs = 3000;
 // Work still waiting on a server (a login that has its limit, a read of a server that
 // stopped answering) must not hold the exit: what the program keeps is saved by now.
 // A login given up still sits in its client library: the libraries' teardown at a
-// normal exit would meet it there.
+// normal exit would meet it there. Whoever still waits for such a login stops first.
 int EndProcess(int rc)
 {
+    qv::EndLooseWaits();
     if (!QThreadPool::globalInstance()->waitForDone(ExitWaitMs) || qv::LooseWorkRunning() > 0) {
         std::fflush(nullptr);
         std::_Exit(rc);

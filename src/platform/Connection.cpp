@@ -102,7 +102,12 @@ bool OpenWithin(QSqlDatabase &db, int limitMs, QString *error, bool *abandoned)
     if (onPool)
         pool->releaseThread();
     std::unique_lock<std::mutex> lock(login->Mutex);
-    const bool done = login->Ended.wait_for(lock, std::chrono::milliseconds(limitMs), [&] { return login->Done; });
+    // The program's exit gives the wait up too: a pool thread held here would hold the exit.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    bool done = login->Done;
+    while (!done && !LooseWaitsEnded() && std::chrono::steady_clock::now() < until)
+        done = login->Ended.wait_until(lock, std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(LooseWaitSliceMs)),
+                                       [&] { return login->Done; });
     if (!done)
         login->Abandoned = true;
     lock.unlock();

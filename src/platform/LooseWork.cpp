@@ -13,6 +13,12 @@ std::atomic<int> &Running()
     return running;
 }
 
+std::atomic<bool> &WaitsEnded()
+{
+    static std::atomic<bool> ended{false};
+    return ended;
+}
+
 } // namespace
 
 void RunLoose(std::function<void()> work)
@@ -37,6 +43,16 @@ void LooseWorkEnded()
 int LooseWorkRunning()
 {
     return Running().load();
+}
+
+void EndLooseWaits()
+{
+    WaitsEnded() = true;
+}
+
+bool LooseWaitsEnded()
+{
+    return WaitsEnded().load();
 }
 
 } // namespace qv

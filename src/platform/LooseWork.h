@@ -14,5 +14,9 @@ void LooseWorkStarted();
 void LooseWorkEnded();
 // How much of that work still runs.
 int LooseWorkRunning();
+// At exit: whoever waits for such work stops waiting (it looks every WaitSliceMs).
+void EndLooseWaits();
+bool LooseWaitsEnded();
+inline constexpr int LooseWaitSliceMs = 50;
 
 } // namespace qv

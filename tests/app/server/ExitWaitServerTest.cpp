@@ -1,9 +1,9 @@
 // The program itself (build/qvsqlbuilder) on a display of its own that the test
 // reaches as a remote screen: the test types what a user types (the first
-// administrator, a click on the start page's Open project, the project's path, Escape, Alt+F4) while a project
-// connection waits on a host that accepts and never answers, or on a PostgreSQL
-// server stopped with SIGSTOP, and requires the process to end within seconds of
-// the window's close.
+// administrator, the load-project key, the project's path, Escape, F5, Alt+F4) while a
+// project connection waits on a host that accepts and never answers, or on a PostgreSQL
+// server stopped with SIGSTOP during a statement or the explorer's schema read, and
+// requires the process to end within seconds of the window's close, with status 0.
 #include "../../links/server/OwnServer.h"
 #include "GatedRelay.h"
 #include "TestSupport.h"
@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -35,7 +36,7 @@ namespace {
 
 // X keysyms the remote screen's protocol sends.
 enum : quint32 {
-    KTab = 0xff09, KReturn = 0xff0d, KEscape = 0xff1b, KF4 = 0xffc1,
+    KTab = 0xff09, KReturn = 0xff0d, KEscape = 0xff1b, KF4 = 0xffc1, KF5 = 0xffc2, KF6 = 0xffc3,
     KShift = 0xffe1, KControl = 0xffe3, KAlt = 0xffe9,
 };
 
@@ -91,20 +92,13 @@ public:
             Key(*it, false);
         FSocket.flush();
     }
-    void Click(int x, int y)
-    {
-        for (const char buttons : {char(1), char(0)}) {
-            char m[6] = {5, buttons};
-            qToBigEndian<quint16>(quint16(x), m + 2);
-            qToBigEndian<quint16>(quint16(y), m + 4);
-            FSocket.write(m, sizeof m);
-        }
-        FSocket.flush();
-    }
+    // Key by key: the screen's server may drop keys that reach it together.
     void Type(const QString &text)
     {
-        for (QChar c : text)
+        for (QChar c : text) {
             Tap(c.unicode());
+            QThread::msleep(5);
+        }
     }
 
     // Waits until the screen changed (unless it need not) and then stayed as it is for
@@ -271,26 +265,32 @@ struct TProgramRun {
             return Failed(error, QStringLiteral("the administrator was not created"), "signin");
         return true;
     }
-    // The start page's "Open project" (at the top of its recent column on this screen's
-    // size) and the path in the file dialog, confirmed with its Open button until the
-    // project starts to open (the first click may only close the completer's list).
+    // The start page's Open project (the next in the tab order after the new-project
+    // list, which has the focus at start) and the path typed into the file dialog, confirmed
+    // with Return until the project starts to open (the first Return may only take the
+    // completer's choice). Keys only: a click's place on the screen depends on the layout.
     bool OpenProject(const QString &path, const std::function<bool()> &started, QString *error)
     {
-        // A click before the window is laid out finds nothing; the dialog redraws a large part.
+        // The dialog redraws a large part of the screen.
         bool shown = false;
         for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
             Screen.Settle(1000, 5000, false);
-            Screen.Click(515, 74);
+            if (attempt != 1)
+                Screen.Tap(KTab);
+            Screen.Tap(' ');
             shown = Screen.Settle() && Screen.Changed > 100000;
         }
         if (!shown)
             return Failed(error, QStringLiteral("no file dialog"), "dialog");
-        // The dialog takes the keys once its folder is listed.
-        QThread::msleep(500);
-        Screen.Type(path);
+        // The dialog takes the keys once its folder is listed. The path goes in quotes, a
+        // name the completer does not complete: its list, once it shows, keeps Return from
+        // the dialog on this screen.
         for (int attempt = 0; attempt < 3; ++attempt) {
-            Screen.Settle(500, 3000, false);
-            Screen.Click(900, 513);
+            Screen.Settle(1000, 5000, false);
+            Screen.Tap('a', {KControl}); // typed over whatever the field holds
+            Screen.Type(QLatin1Char('"') + path + QLatin1Char('"'));
+            Screen.Settle(300, 2000, false);
+            Screen.Tap(KReturn);
             QElapsedTimer clock;
             clock.start();
             while (clock.elapsed() < 4000) {
@@ -309,12 +309,15 @@ struct TProgramRun {
         return false;
     }
     // Alt+F4, the exit command's key; the time until the process ended, -1 past limitMs.
-    qint64 CloseAndTime(const QString &name, int limitMs)
+    qint64 CloseAndTime(const QString &name, int limitMs) { return TapAndTime(name, limitMs, KF4, {KAlt}); }
+    // Return, the default answer of a question the close asked.
+    qint64 AnswerAndTime(const QString &name, int limitMs) { return TapAndTime(name, limitMs, KReturn, {}); }
+    qint64 TapAndTime(const QString &name, int limitMs, quint32 key, std::initializer_list<quint32> mods)
     {
         Screen.Save(QDir(Shots).filePath(name + QStringLiteral("-before-close.png")));
         QElapsedTimer clock;
         clock.start();
-        Screen.Tap(KF4, {KAlt});
+        Screen.Tap(key, mods);
         if (!Program.waitForFinished(limitMs)) {
             Screen.Settle(500, 2000);
             Screen.Save(QDir(Shots).filePath(name + QStringLiteral("-not-closed.png")));
@@ -334,7 +337,7 @@ struct TProgramRun {
     }
 };
 
-bool WriteOneConnectionProject(const QString &path, const QStringList &params, QString *error)
+bool WriteOneConnectionProject(const QString &path, const QStringList &params, QString *error, const QString &sql = QString())
 {
     TWorkspaceProject project;
     TProjectConnection c;
@@ -343,18 +346,102 @@ bool WriteOneConnectionProject(const QString &path, const QStringList &params, Q
     c.Active = true;
     c.Params = params;
     project.Connections.push_back(c);
+    if (!sql.isEmpty()) {
+        TProjectEditorTab tab;
+        tab.Id = 1;
+        tab.SQL = sql;
+        tab.Conn = c.Label;
+        tab.ConnSlot = 0;
+        project.EditorTabs.push_back(tab);
+    }
     return WriteProjectFile(path, project, error);
 }
+
+// Waits up to limitMs for what holds, looking every 50 ms.
+bool Within(int limitMs, const std::function<bool()> &holds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (holds())
+            return true;
+        QThread::msleep(50);
+    } while (clock.elapsed() < limitMs);
+    return false;
+}
+
+// A session of the test's own on the server, which sees what the program's sessions do.
+struct TWatch {
+    TDBConnection Conn;
+    // The program's client sessions whose state and query match the condition.
+    int Sessions(const QString &condition = QStringLiteral("TRUE"))
+    {
+        QSqlQuery q(Conn.Database());
+        return q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE backend_type = 'client backend' "
+                                     "AND pid <> pg_backend_pid() AND (%1)").arg(condition))
+                       && q.next()
+                   ? q.value(0).toInt()
+                   : -1;
+    }
+};
+
+// The program started on a project of one connection to a PostgreSQL server of the
+// test's own (its session seen by the watch), ready to stop the server.
+struct TStoppedServerRun {
+    TOwnServer Server{TOwnServer::Postgres};
+    TProgramRun Run;
+    TWatch Watch;
+    QString Project;
+
+    // Skipped (false, nothing failed) when the program or the server is missing.
+    bool Start(const QString &sql, const std::function<bool()> &opened)
+    {
+        if (!StartOwnServer(Server, "PostgreSQL"))
+            return false;
+        QString error;
+        Project = QDir(Run.Home.path()).filePath(QStringLiteral("stopped.mfdproj"));
+        EXPECT_TRUE(WriteOneConnectionProject(Project, Server.Params(), &error, sql)) << error.toStdString();
+        Watch.Conn.Params = Server.Params();
+        EXPECT_TRUE(Watch.Conn.Open(&error)) << error.toStdString();
+        if (!error.isEmpty())
+            return false;
+        if (!Run.Start(&error)) {
+            if (error.contains(QStringLiteral("not built")))
+                return false;
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
+        if (!Run.OpenProject(Project, opened, &error)) {
+            ADD_FAILURE() << error.toStdString();
+            return false;
+        }
+        return true;
+    }
+    // Alt+F4 with the server stopped, and Yes to the question whether the statement still
+    // running is to be cancelled (Return when asked): the process ends soon, in good order.
+    void StopServerAndClose(const QString &name, bool asked)
+    {
+        Server.Pause();
+        const auto resume = qScopeGuard([&] { Server.Resume(); });
+        QThread::msleep(300);
+        ASSERT_EQ(Run.Program.state(), QProcess::Running);
+        if (asked) {
+            Run.Screen.Tap(KF4, {KAlt});
+            ASSERT_TRUE(Run.Screen.Settle(500, 5000)) << "no question on the running statement";
+        }
+        const qint64 ended = asked ? Run.AnswerAndTime(name, 10000) : Run.CloseAndTime(name, 10000);
+        ::testing::Test::RecordProperty("exit_ms_" + name.toStdString(), int(ended));
+        ASSERT_GE(ended, 0) << "the process did not end within 10 s of Alt+F4";
+        EXPECT_LT(ended, 4000);
+    }
+};
 
 } // namespace
 
 // The project's login waits on a host that says nothing; Escape gives the wait up
 // (the login goes on on its thread, within its 60 s limit), the note is dismissed,
 // and Alt+F4 closes the window: the process ends at once, not at the login's limit.
-// Off until the program's crash at exit after a cancelled login (1 run in 3) is
-// fixed and the start page's clicks land under load; run with
-// --gtest_also_run_disabled_tests.
-TEST(ExitWait, DISABLED_TheProgramEndsSoonAfterItsWindowClosesWhileALoginHangs)
+TEST(ExitWait, TheProgramEndsSoonAfterItsWindowClosesWhileALoginHangs)
 {
     TGatedRelay silent(QStringLiteral("127.0.0.1"), 9);
     TProgramRun run;
@@ -370,9 +457,9 @@ TEST(ExitWait, DISABLED_TheProgramEndsSoonAfterItsWindowClosesWhileALoginHangs)
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_TRUE(run.OpenProject(project, [&] { return silent.Accepted() > 0; }, &error)) << error.toStdString();
     // The wait's bar moves: the screen never settles while it shows.
-    run.Screen.Settle(500, 3000, false);
+    run.Screen.Settle(500, 2000, false);
     run.Screen.Save(QDir(run.Shots).filePath(QStringLiteral("login-waiting.png")));
-    run.Screen.Click(720, 389); // the wait's Cancel
+    run.Screen.Tap(KEscape); // the wait's Cancel
     run.Screen.Settle(500, 3000, false);
     run.Screen.Save(QDir(run.Shots).filePath(QStringLiteral("login-cancelled.png")));
     run.Screen.Tap(KReturn); // the note that the connection is kept unopened
@@ -381,45 +468,29 @@ TEST(ExitWait, DISABLED_TheProgramEndsSoonAfterItsWindowClosesWhileALoginHangs)
     const qint64 ended = run.CloseAndTime(QStringLiteral("login"), 10000);
     RecordProperty("exit_ms_login_hangs", int(ended));
     ASSERT_GE(ended, 0) << "the process did not end within 10 s of Alt+F4";
-    EXPECT_LT(ended, 4000);
+    // Nothing is left to wait for: the wait on the login ends with the exit.
+    EXPECT_LT(ended, 2000);
 }
 
-// The project opened on a server of the test's own, which then stops (SIGSTOP):
-// Alt+F4 ends the process within seconds, whatever the program still asks of it.
-// Off until the program's crash at exit after a cancelled login (1 run in 3) is
-// fixed and the start page's clicks land under load; run with
-// --gtest_also_run_disabled_tests.
-TEST(ExitWait, DISABLED_TheProgramEndsSoonAfterItsWindowClosesWhileItsServerIsStopped)
+// The project's statement runs on the server (seen there), which then stops: Alt+F4
+// ends the process within seconds although the statement never comes back.
+TEST(ExitWait, TheProgramEndsSoonAfterItsWindowClosesDuringAStatementOnAStoppedServer)
 {
-    TOwnServer server(TOwnServer::Postgres);
-    if (!StartOwnServer(server, "PostgreSQL"))
+    TStoppedServerRun s;
+    const QString running = QStringLiteral("state = 'active' AND query LIKE 'SELECT pg_sleep(%'");
+    if (!s.Start(QStringLiteral("SELECT pg_sleep(120)"), [&] { return s.Watch.Sessions() > 0; }))
         return;
-    TProgramRun run;
-    QString error;
-    const QString project = QDir(run.Home.path()).filePath(QStringLiteral("stopped.mfdproj"));
-    ASSERT_TRUE(WriteOneConnectionProject(project, server.Params(), &error)) << error.toStdString();
-    if (!run.Start(&error) && error.contains(QStringLiteral("not built")))
-        GTEST_SKIP() << error.toStdString();
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    // The program's session on the server shows that the project's connection opened.
-    TDBConnection watch;
-    watch.Params = server.Params();
-    ASSERT_TRUE(watch.Open(&error)) << error.toStdString();
-    const auto sessions = [&] {
-        QSqlQuery q(watch.Database());
-        return q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE backend_type = 'client backend' "
-                                     "AND pid <> pg_backend_pid()"))
-               && q.next() && q.value(0).toInt() > 0;
-    };
-    ASSERT_TRUE(run.OpenProject(project, sessions, &error)) << error.toStdString();
-    run.Screen.Settle(1500, 20000);
-    watch.Close();
-    server.Pause();
-    const auto resume = qScopeGuard([&] { server.Resume(); });
-    QThread::msleep(300);
-    ASSERT_EQ(run.Program.state(), QProcess::Running);
-    const qint64 ended = run.CloseAndTime(QStringLiteral("stopped"), 10000);
-    RecordProperty("exit_ms_server_stopped", int(ended));
-    ASSERT_GE(ended, 0) << "the process did not end within 10 s of Alt+F4";
-    EXPECT_LT(ended, 4000);
+    s.Run.Screen.Settle(1000, 20000);
+    // The editor's run key, where the tab has the focus, else the script's.
+    bool ran = false;
+    for (const quint32 key : {quint32(KF5), quint32(KF6)}) {
+        s.Run.Screen.Tap(key);
+        if ((ran = Within(5000, [&] { return s.Watch.Sessions(running) > 0; })))
+            break;
+    }
+    if (!ran)
+        s.Run.Screen.Save(QDir(s.Run.Shots).filePath(QStringLiteral("statement-not-run.png")));
+    ASSERT_TRUE(ran) << "the statement did not start on the server";
+    s.Watch.Conn.Close();
+    s.StopServerAndClose(QStringLiteral("statement"), true);
 }
