@@ -100,6 +100,8 @@ private:
             FPairs[i].Client->write(FPairs[i].Server->readAll());
         });
         QObject::connect(p.Server, &QTcpSocket::disconnected, p.Server, [this, i] { FPairs[i].Client->disconnectFromHost(); });
+        // A server that refuses the relay ends the client's connection too, as the server itself would.
+        QObject::connect(p.Server, &QTcpSocket::errorOccurred, p.Server, [this, i] { FPairs[i].Client->disconnectFromHost(); });
         QObject::connect(p.Client, &QTcpSocket::disconnected, p.Client, [this, i] {
             if (FPairs[i].Server)
                 FPairs[i].Server->disconnectFromHost();

@@ -370,5 +370,8 @@ TEST(WaitLimits, LoginsLeftToHangHoldNoThreadOfThePoolNorLaterLogins)
     EXPECT_LT(clock.elapsed(), 8000);
     EXPECT_EQ(failed, hanging);
     EXPECT_GE(LooseWorkRunning(), hanging);
+    // The logins given up end once the listener lets them go: none is left inside the client
+    // library when the test's process ends.
     silent.Open();
+    ExpectNoLooseWorkLeft();
 }
