@@ -52,7 +52,8 @@ public:
     TImportBenchFile(int argc, char **argv, const char *columnKinds)
     {
         Rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : Size(1000000, 200000);
-        Runs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
+        // Enough pairs that one slowed by the machine's other work does not make the median.
+        Runs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 7;
         QV_BENCH_CHECK(FDir.isValid(), "no temporary folder");
         Csv = Path("import.csv");
         WriteImportCsv(Csv, Rows);

@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     if (qvbench::PgParams().isEmpty())
         qvbench::Skip("QV_TEST_PG_* not set (source build/servers.env)");
     const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : qvbench::Size(1000000, 200000);
-    const int runs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 3;
+    const int runs = argc > 2 ? qMax(1, QByteArray(argv[2]).toInt()) : 7;
     TDBConnection conn;
     conn.Params = qvbench::PgParams();
     QString error;
@@ -57,9 +57,12 @@ int main(int argc, char **argv)
     std::vector<double> ratios, mine, psql, cpu;
     long peakBig = 0;
     for (int run = 1; run <= runs; ++run) {
-        const double cli = qvbench::RunTool(QStringLiteral("psql"), copy, QString(), qvbench::PgEnv());
-        QV_BENCH_CHECK(qvbench::FileLines(theirs) == rows + 1, "psql wrote no header and %lld lines", rows);
+        // The side that goes first alternates.
+        double cli = run % 2 ? qvbench::RunTool(QStringLiteral("psql"), copy, QString(), qvbench::PgEnv()) : 0;
         const qvbench::TExportRun r = qvbench::RunCsvExport(conn.Database(), QStringLiteral("SELECT * FROM qv_bench_export"), rows, ours);
+        if (run % 2 == 0)
+            cli = qvbench::RunTool(QStringLiteral("psql"), copy, QString(), qvbench::PgEnv());
+        QV_BENCH_CHECK(qvbench::FileLines(theirs) == rows + 1, "psql wrote no header and %lld lines", rows);
         std::printf("run %d: program %8.1f ms (CPU %8.1f ms, peak +%ld kB, %lld bytes) | psql \\copy %8.1f ms (%lld bytes) | ratio %.3f\n",
                     run, r.Ms, r.CpuMs, r.PeakDeltaKb, qlonglong(QFileInfo(ours).size()), cli, qlonglong(QFileInfo(theirs).size()),
                     r.Ms / cli);

@@ -43,7 +43,8 @@ int main(int argc, char **argv)
     for (int run = 1; run <= runs; ++run) {
         fresh("qv_bench_import_peer");
         fresh("qv_bench_import");
-        const double cli = qvbench::RunTool(QStringLiteral("psql"), copy, QString(), qvbench::PgEnv());
+        // The side that goes first alternates.
+        double cli = run % 2 ? qvbench::RunTool(QStringLiteral("psql"), copy, QString(), qvbench::PgEnv()) : 0;
         TLocalLoadProgress progress;
         QElapsedTimer t;
         t.start();
@@ -51,6 +52,8 @@ int main(int argc, char **argv)
         const TImportResult r = RunImport(conn.Params, plan, &progress);
         const double ms = t.nsecsElapsed() / 1e6;
         const double cpuMs = qvbench::CpuMs() - cpu;
+        if (run % 2 == 0)
+            cli = qvbench::RunTool(QStringLiteral("psql"), copy, QString(), qvbench::PgEnv());
         QV_BENCH_CHECK(r.Ok, "import failed: %s", qPrintable(r.Error));
         QV_BENCH_CHECK(r.Imported == rows && r.Skipped == 0, "imported %lld, skipped %lld of %lld rows", r.Imported, r.Skipped, rows);
         QV_BENCH_CHECK(qvbench::Count(q, QStringLiteral("SELECT count(*) FROM qv_bench_import_peer")) == rows, "psql did not store %lld rows", rows);

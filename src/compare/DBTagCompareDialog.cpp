@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SQLDialectInfo.h"
 #include "platform/SafeFormat.h"
+#include "platform/OffThread.h"
 #include "platform/ScriptSplit.h"
 
 #include <algorithm>
@@ -289,6 +290,7 @@ void TDBTagCompareDialog::OnCompareClick()
     FDiffs.clear();
     FDiffList->clear();
     FScript.clear();
+    FScriptStatements = 0;
     FScriptMemo->clear();
     FScriptNoteLabel->setVisible(false);
     FNotComparedLabel->clear();
@@ -323,12 +325,14 @@ void TDBTagCompareDialog::OnCompareClick()
         QString Script;
         bool Whole = true;
         qsizetype Lines = 0;
+        qsizetype Statements = 0; // as the run on the target splits them
         QTextDocument *Shown = nullptr;
         TDiffRows List;
         QStringList NotCompared;
         int Uncompared = 0;
     } done;
     const TDocumentLook look = LookOf(*FScriptMemo->document());
+    const TSQLDialect runDialect = DetectConnectionDialect(target.Connection);
     const std::vector<TDBTagSnapshot> snaps =
         ReadSnapshotsOffThread(this, {source, target}, TDBTagReadParts::All, [&](const std::vector<TDBTagSnapshot> &read) {
             done.Diffs = CompareTagSchemas(read[0], read[1], target, options);
@@ -338,6 +342,8 @@ void TDBTagCompareDialog::OnCompareClick()
             // The pane lays its text out on the window's thread: a longer script shows its start.
             done.Whole = ViewableLength(done.Script) == done.Script.size();
             done.Lines = TextShape(done.Script).Lines;
+            // Counted here: a script of many megabytes takes longer than the window may wait.
+            done.Statements = CountSqlScriptStatements(done.Script, runDialect);
             done.Shown = MakeDocument(done.Whole ? done.Script : ViewableStart(done.Script), look);
             done.List = DiffRows(done.Diffs);
             done.NotCompared = TagNotCompared(read[0], read[1]);
@@ -359,6 +365,8 @@ void TDBTagCompareDialog::OnCompareClick()
     }
     FDiffs = std::move(done.Diffs);
     FScript = std::move(done.Script);
+    FScriptStatements = int(done.Statements);
+    FScriptCountDialect = runDialect;
     ShowScriptDocument(done.Shown);
     FillDiffList(done.List.Rows);
     FStatusLabel->setText(Fmt(Tr(FDiffs.size() == 1 ? QStringLiteral("tc.stats_one") : QStringLiteral("tc.stats")), int(FDiffs.size()), done.List.Counts[0], done.List.Counts[1], done.List.Counts[2]));
@@ -381,8 +389,13 @@ void TDBTagCompareDialog::OnRunClick()
         return;
     }
     const TSQLDialect dialect = DetectConnectionDialect(target);
-    // Counted without making the statements' texts: the run splits them as it goes.
-    const int count = int(CountSqlScriptStatements(FScript, dialect));
+    // Counted with the script, without making the statements' texts: the run splits them as it goes.
+    int count = FScriptStatements;
+    if (dialect != FScriptCountDialect) {
+        qsizetype recount = 0;
+        RunAndWait(this, [&] { recount = CountSqlScriptStatements(FScript, dialect); });
+        count = int(recount);
+    }
     if (count <= 0)
         return;
     const QString name = FTargetConnCombo->currentText();

@@ -78,6 +78,8 @@ private:
     TSQLDialect FDialect;
     std::vector<TDBTagDiff> FDiffs;
     QString FScript; // whole, where the pane may show only its start
+    int FScriptStatements = 0; // FScript's, counted where it was made
+    TSQLDialect FScriptCountDialect = sdStandard; // the dialect it was counted in
     TDBConnection *FScriptTarget = nullptr; // the target the shown script was written for
 };
 

@@ -11,6 +11,7 @@
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
 #include "platform/Dialogs.h"
+#include "platform/OffThread.h"
 #include "platform/SafeFormat.h"
 #include "platform/ScriptSplit.h"
 #include "platform/UiFont.h"
@@ -574,7 +575,15 @@ void TDataCompareDialog::RunClick()
     }
     const TSQLDialect dialect = tc->Dialect();
     // A script the pane only shows the start of is the one made, untouched: its statements are known.
-    const int count = FScriptWhole ? int(CountSqlScriptStatements(script, dialect)) : FState.Result.Script.Inserts + FState.Result.Script.Updates + FState.Result.Script.Settings;
+    // One the user may have edited is counted beside the window: a pasted one may be long.
+    int count = FState.Result.Script.Inserts + FState.Result.Script.Updates + FState.Result.Script.Settings;
+    if (FScriptWhole) {
+        qsizetype counted = 0;
+        FRunning = true; // a press that reaches the dialog meanwhile is refused as during a run
+        RunAndWait(this, [&] { counted = CountSqlScriptStatements(script, dialect); });
+        FRunning = false;
+        count = int(counted);
+    }
     if (count == 0) {
         ShowMessage(this, title, T("dc.run_nothing"));
         return;

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -73,15 +75,15 @@ struct TListed {
 bool ReadTableList(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &brief, std::vector<TListed> &out, QString *error)
 {
     int ts = -1, tn = -1, tk = -1;
+    QByteArray scratch[2];
     return VisitCatalog(db, d, TMetaKind::Tables, brief, [&](const TCatalogRow &row) {
         if (tn < 0)
             ts = row.Column("TABLE_SCHEMA"), tn = row.Column("TABLE_NAME"), tk = row.Column("TABLE_KIND");
-        const QString name = row.Text(tn).trimmed();
+        const QString name = TrimmedText(row.Utf8(tn, scratch[0]));
         if (name.isEmpty())
             return;
-        const QString kind = row.Text(tk).trimmed();
-        out.push_back({name, TableKey(row.Text(ts), name),
-                       kind == QLatin1String("VIEW") || kind == QLatin1String("MATERIALIZED VIEW")});
+        const QByteArrayView kind = row.Utf8(tk, scratch[1]).trimmed();
+        out.push_back({name, TableKey(row.Text(ts), name), kind == "VIEW" || kind == "MATERIALIZED VIEW"});
     }, error);
 }
 
@@ -127,7 +129,8 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
     QHash<QString, TEntries> byTable;
     QString error;
     // The values are taken as bytes: tens of thousands of rows, most of them of the table before.
-    QByteArray lastSchema, lastTable, scratch[5], buffer;
+    std::string lastSchema, lastTable;
+    QByteArray scratch[5], buffer;
     TEntries *last = nullptr;
     int s = -1, t = -1, c = -1, at = -1, y = -1;
     const bool read = VisitCatalog(db, d, TMetaKind::TableFields, brief, [&](const TCatalogRow &row) {
@@ -137,10 +140,16 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
         }
         const QByteArrayView schema = row.Utf8(s, scratch[0]), table = row.Utf8(t, scratch[1]);
         // A table's columns mostly come together: its list is looked up once.
-        if (!last || table != lastTable || schema != lastSchema) {
+        if (!last || std::string_view(table.data(), size_t(table.size())) != lastTable
+            || std::string_view(schema.data(), size_t(schema.size())) != lastSchema) {
             last = &byTable[TableKey(QString::fromUtf8(schema), TrimmedText(table))];
-            lastSchema = schema.toByteArray();
-            lastTable = table.toByteArray();
+            if (last->Names.isEmpty()) {
+                // Room for a usual table's columns at once, not a growth for each.
+                last->Names.reserve(8);
+                last->Positions.reserve(8);
+            }
+            lastSchema.assign(schema.data(), size_t(schema.size()));
+            lastTable.assign(table.data(), size_t(table.size()));
         }
         const int position = at < 0 ? int(last->Positions.size()) : row.Utf8(at, scratch[2]).trimmed().toInt();
         if (!last->Positions.empty() && position < last->Positions.back())
@@ -178,11 +187,13 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
         return sorted;
     };
     // Tables first, then views; same-named tables of two schemas share one entry, the later one winning.
+    // Names mostly come sorted (SQLite's in the order they were made): the map's end is the hint.
+    info.Tables.reserve(qsizetype(listed.size()));
     for (const bool views : {false, true})
         for (const TListed &l : listed)
             if (l.View == views) {
                 info.Tables << l.Name;
-                info.Columns.insert(l.Name, columnsOf(l.Key));
+                info.Columns.insert(info.Columns.cend(), l.Name, columnsOf(l.Key));
             }
     return info;
 }

@@ -2,6 +2,7 @@
 // the worker thread, the coloured cells and the filter, the script sent to a
 // new editor tab and saved, and every refusal and failure told with its cause.
 #include "DataCompareFixtures.h"
+#include "StallMeter.h"
 
 #include "compare/DataCompareDialog.h"
 #include "editor/EditorText.h"
@@ -495,4 +496,37 @@ TEST_F(DataCompareDialogTest, AScriptPastThePaneShowsItsStartAndTheButtonsTakeIt
     QTest::mouseClick(d->SendButton(), Qt::LeftButton);
     ASSERT_EQ(Sent.size(), 2u);
     EXPECT_TRUE(Sent[1].first.endsWith(QStringLiteral("-- reviewed")));
+}
+
+// A script the user pasted into the pane may be long: its statements are
+// counted for the question beside the window, which keeps running its events.
+TEST_F(DataCompareDialogTest, TheRunQuestionCountsALongPastedScriptBesideTheWindow)
+{
+    auto d = Open();
+    d->SourceTableCombo()->setCurrentText(QStringLiteral("t"));
+    d->TargetTableCombo()->setCurrentText(QStringLiteral("t"));
+    ASSERT_TRUE(Run(*d));
+    ASSERT_FALSE(d->ScriptMemo()->isReadOnly());
+    const int n = 150000;
+    QString script;
+    for (int i = 1; i <= n; ++i)
+        script += QStringLiteral("UPDATE \"t\" SET \"name\" = 'it''s row %1; -- not a comment' WHERE \"id\" = %1;\n").arg(i);
+    d->ScriptMemo()->setPlainText(script);
+    QuestionAnswer = QMessageBox::No;
+    Asked.clear();
+    qint64 stalled = -1;
+    {
+        qvtest::TStallMeter stall;
+        SetDialogHook([&](const TDialogRequest &r) {
+            Asked.push_back(r);
+            stalled = stall.WorstMs();
+            TDialogAnswer a;
+            a.Button = QMessageBox::No;
+            return a;
+        });
+        ASSERT_TRUE(Click(*d, d->RunButton()));
+    }
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_TRUE(Asked[0].Text.startsWith(QStringLiteral("Run the %1 statements of the script on B?").arg(n))) << Asked[0].Text.toStdString();
+    EXPECT_LT(stalled, qvtest::StallLimitMs) << "the window waited for the count";
 }

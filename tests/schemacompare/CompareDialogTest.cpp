@@ -33,11 +33,14 @@ struct Dialogs : ::testing::Test {
     std::vector<TDialogRequest> Asked;
     QString SaveAs;
     QMessageBox::StandardButton Answer = QMessageBox::Yes;
+    std::function<void()> OnAsked; // as each question is asked
     void SetUp() override
     {
         TLanguageManager::Instance()->SetLanguage(QStringLiteral("en"));
         SetDialogHook([this](const TDialogRequest &r) {
             Asked.push_back(r);
+            if (OnAsked)
+                OnAsked();
             TDialogAnswer a;
             a.Button = Answer;
             if (r.Kind == TDialogKind::SaveFile)
@@ -209,7 +212,21 @@ TEST_F(Dialogs, TagCompareOfThousandsOfTablesKeepsTheWindowAnsweringAndTakesTheW
     QString crlf = sent.endsWith(QLatin1Char('\n')) ? sent : sent + QLatin1Char('\n');
     crlf.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     EXPECT_TRUE(Read(SaveAs) == QByteArray("\xEF\xBB\xBF") + crlf.toUtf8()) << "the file holds the whole script";
-    d.FRunButton->click();
+    // The question's count was made with the script, beside the window.
+    qint64 stalled = -1;
+    Asked.clear();
+    {
+        TStallMeter stall;
+        OnAsked = [&] {
+            if (stalled < 0)
+                stalled = stall.WorstMs();
+        };
+        d.FRunButton->click();
+        OnAsked = nullptr;
+    }
+    ASSERT_FALSE(Asked.empty());
+    EXPECT_TRUE(Asked[0].Text.startsWith(QStringLiteral("Run the %1 statements of the script on prod?").arg(2 * tables))) << Asked[0].Text.toStdString();
+    EXPECT_LT(stalled, StallLimitMs) << "the window waited for the count";
     QSqlQuery q(b.Database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix%'")) && q.next());
     EXPECT_EQ(q.value(0).toInt(), tables) << "the run took the whole script";

@@ -23,13 +23,15 @@ namespace {
 // Reads the file on a thread of its own and hands full batches to the thread
 // that stores them, so reading the next rows overlaps with the server
 // storing the last ones. A few batches go round, so memory stays flat; six
-// let a reader that the machine held back a moment catch up unseen.
+// free ones let a reader that the machine held back a moment catch up unseen.
 class TBatchReader {
 public:
-    TBatchReader(TLocalRowSource &source, const TImportTarget &target, const TImportWriter &writer, TLocalLoadProgress *progress)
+    // held: batches the storing side keeps besides those it works on.
+    TBatchReader(TLocalRowSource &source, const TImportTarget &target, const TImportWriter &writer, TLocalLoadProgress *progress,
+                 int held = 0)
         : FSource(source), FWriter(writer), FProgress(progress)
     {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 6 + held; ++i) {
             FBatches.push_back(std::make_unique<THeldBatch>(target));
             FFree.push_back(FBatches.back().get());
         }
@@ -321,46 +323,105 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
         return r;
     };
 
-    // A writer that streams sends every batch into one statement, so the server
-    // stores rows without a pause from the first batch to the last while the
-    // next batches are read. A row it refuses takes the whole stream back; the
-    // file is then read again batch by batch, where each refused row is found
-    // and skipped or named.
+    TBatchStore store(*writer, plan, src->PositionName(), r);
+    // A writer that streams sends the batches into one statement after the
+    // other, so the server stores rows without a pause while the next batches
+    // are read. A statement ends every few batches, which stay held until the
+    // server took them: a row it refuses takes back only those, and they go
+    // again from memory batch by batch, where the refused row is found and
+    // skipped or named. The file is read once either way.
     if (writer->Streams()) {
-        TBatchReader reader(*src, target, *writer, progress);
-        qint64 streamed = 0;
-        bool whole = true; // every batch went into the stream
+        constexpr size_t SegmentBatches = 4;
+        TBatchReader reader(*src, target, *writer, progress, int(SegmentBatches));
+        std::vector<THeldBatch *> segment; // sent into the open statement
+        auto release = [&] {
+            for (THeldBatch *b : segment)
+                reader.Recycle(b);
+            segment.clear();
+        };
+        auto abandon = [&](const QString &error) {
+            if (!segment.empty())
+                writer->EndStream(true);
+            release();
+            reader.Stop();
+            return stop(error);
+        };
+        // One batch outside the stream; known: the refusal the stream gave for its rows.
+        auto storeAlone = [&](const THeldBatch &b, const TImportRefusal *known) {
+            if (b.AnyNullInRequired())
+                return store.Runs(b);
+            if (known)
+                return store.Recover(b, *known);
+            TImportRefusal why;
+            if (writer->Store(b, 0, b.Size(), &why)) {
+                r.Imported += qint64(b.Size());
+                return true;
+            }
+            return store.Recover(b, why);
+        };
+        // False when a refused row stops the run (StopError tells it).
+        auto endSegment = [&] {
+            if (segment.empty())
+                return true;
+            TImportRefusal why;
+            if (writer->EndStream(false, &why)) {
+                for (const THeldBatch *b : segment)
+                    r.Imported += qint64(b->Size());
+                release();
+                return true;
+            }
+            qint64 row = why.Row; // counted from the segment's first row
+            bool going = true;
+            for (const THeldBatch *b : segment) {
+                const qint64 size = qint64(b->Size());
+                TImportRefusal mine = why;
+                mine.Row = row;
+                going = going && storeAlone(*b, row >= 0 && row < size ? &mine : nullptr);
+                if (row >= 0)
+                    row -= size;
+            }
+            release();
+            return going;
+        };
         while (THeldBatch *next = reader.Take()) {
-            const qint64 rows = qint64(next->Size());
-            // A NULL for a NOT NULL column fails the stream: the batches name the row.
-            const bool sent = !next->AnyNullInRequired() && !(progress && progress->Cancel) && writer->StreamBatch(*next);
-            reader.Recycle(next);
-            if (!sent) {
-                whole = false;
+            if (progress && progress->Cancel) {
+                reader.Recycle(next);
                 break;
             }
-            streamed += rows;
+            if (next->AnyNullInRequired()) {
+                // The batches name the row; the stream before it ends first.
+                const bool going = endSegment() && store.Runs(*next);
+                reader.Recycle(next);
+                if (!going)
+                    return abandon(store.StopError());
+                continue;
+            }
+            if (!writer->StreamBatch(*next)) {
+                // The statement did not start: the batch goes alone, which tells the reason.
+                const bool going = storeAlone(*next, nullptr);
+                reader.Recycle(next);
+                if (!going)
+                    return abandon(store.StopError());
+                continue;
+            }
+            segment.push_back(next);
+            if (segment.size() >= SegmentBatches && !endSegment())
+                return abandon(store.StopError());
         }
-        reader.Stop();
-        const bool cancel = progress && progress->Cancel;
+        if (progress && progress->Cancel) {
+            abandon(QString());
+            r.Cancelled = true;
+            return r;
+        }
         const QString readError = reader.Error();
-        if (whole && !cancel && readError.isEmpty() && writer->EndStream(false)) {
-            r.Imported = streamed;
-            return commit(reader.RowsRead());
-        }
-        writer->EndStream(true);
-        if (cancel)
-            return cancelled();
-        if (whole && !readError.isEmpty())
-            return stop(readError);
-        // The stream kept nothing: the batches read the file from its start.
-        src.reset();
-        src = MakeLocalRowSource(plan.Path, options, &reason);
-        if (!src || !src->Open())
-            return stop(src ? src->Error() : reason);
+        if (!readError.isEmpty())
+            return abandon(readError);
+        if (!endSegment())
+            return abandon(store.StopError());
+        reader.Stop();
+        return commit(reader.RowsRead());
     }
 
-    TBatchStore store(*writer, plan, src->PositionName(), r);
     TBatchReader reader(*src, target, *writer, progress);
     THeldBatch *running = nullptr; // started, its outcome not read yet
     auto fail = [&](THeldBatch *held, const QString &error) {

@@ -309,7 +309,7 @@ public:
         return true;
     }
 
-    bool EndStream(bool abandon) override
+    bool EndStream(bool abandon, TImportRefusal *why) override
     {
         if (!FStream)
             return false;
@@ -319,6 +319,10 @@ public:
         const bool ok = FStream->End(&refusal) && !abandon;
         FStream.reset();
         FSavepoint.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qv_import_stream") : QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
+        if (!ok && why) {
+            why->Message = refusal.Message;
+            why->Row = refusal.Line > 0 ? refusal.Line - 1 : -1;
+        }
         return ok;
     }
 

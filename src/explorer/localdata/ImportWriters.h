@@ -109,8 +109,14 @@ public:
     // batch; false when the statement could not start.
     virtual bool StreamBatch(const THeldBatch &) { return false; }
     // Ends the statement; false when the server refused a row of it (or
-    // abandon was set), and then nothing of the stream is kept.
-    virtual bool EndStream(bool abandon) { (void)abandon; return false; }
+    // abandon was set), and then nothing of the stream is kept. why, when
+    // given, receives the refusal, its Row counting the rows of the stream.
+    virtual bool EndStream(bool abandon, TImportRefusal *why = nullptr)
+    {
+        (void)abandon;
+        (void)why;
+        return false;
+    }
 };
 
 // The fastest writer the connection offers; null with the reason when the

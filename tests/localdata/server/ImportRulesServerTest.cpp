@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace qv;
 using namespace qvtest;
 
@@ -149,9 +153,10 @@ TEST_P(ImportRules, RefusedRowsAnywhereInABatchAreFoundOnceEach)
     EXPECT_TRUE(Column(QStringLiteral("n")).isEmpty()) << "a stopped run stores nothing";
 }
 
-// PostgreSQL takes the batches of a run as one COPY: the rows share one
-// transaction id. A refused row in a late batch takes the stream back, and the
-// batches then store every good row once; a cancel in the stream keeps nothing.
+// PostgreSQL takes the batches of a run in a few COPYs, four batches each:
+// the eight batches' rows share two transaction ids. A refused row in a late
+// batch takes its COPY back, whose batches then store every good row once; a
+// cancel in the stream keeps nothing.
 TEST_P(ImportRules, PostgreSQLStreamsTheBatchesAsOneCopy)
 {
     if (E().Dialect != sdPostgreSQL)
@@ -170,7 +175,7 @@ TEST_P(ImportRules, PostgreSQLStreamsTheBatchesAsOneCopy)
         bool Skip;
         QString Error;
         QString Stored; // rows and their sum
-        bool OneCopy;   // the rows share one transaction id
+        bool Streamed;  // the rows share a transaction id for each COPY
     };
     const Case cases[] = {
         {"every row good", 0, true, QString(), QStringLiteral("%1 %2").arg(rows).arg(all), true},
@@ -189,8 +194,9 @@ TEST_P(ImportRules, PostgreSQLStreamsTheBatchesAsOneCopy)
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) || ' ' || coalesce(sum(n), 0), count(DISTINCT xmin::text) FROM qv_imp_rules")));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), c.Stored) << "every good row once";
-        if (c.OneCopy)
-            EXPECT_EQ(q.value(1).toInt(), 1);
+        if (c.Streamed) {
+            EXPECT_EQ(q.value(1).toInt(), 2);
+        }
     }
 
     // Cancelled once the stream holds a few batches.
@@ -207,6 +213,79 @@ TEST_P(ImportRules, PostgreSQLStreamsTheBatchesAsOneCopy)
     EXPECT_TRUE(r.Cancelled);
     EXPECT_FALSE(r.Ok);
     EXPECT_TRUE(Column(QStringLiteral("n")).isEmpty()) << "a cancelled run stores nothing";
+}
+
+// A refused row in the middle of a PostgreSQL stream costs no second read of
+// the file: its rows come from a pipe, which only one reader can empty (a
+// second read would find it empty and store too few rows).
+TEST_P(ImportRules, PostgreSQLReadsAFileWithARefusedRowOnce)
+{
+    if (E().Dialect != sdPostgreSQL)
+        GTEST_SKIP() << "a PostgreSQL path";
+    const int rows = 60000, bad = 30000;
+    QByteArray csv = "id,n\n";
+    for (int i = 1; i <= rows; ++i)
+        csv += QByteArray::number(i) + ',' + (i == bad ? QByteArray("many") : QByteArray::number(i)) + '\n';
+    const QString pipe = ScratchDir() + QStringLiteral("/rows.csv");
+    const qint64 all = qint64(rows) * (rows + 1) / 2;
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "skipped" : "stops");
+        Run(QStringLiteral("DROP TABLE qv_imp_rules"), true);
+        Run(QStringLiteral("CREATE TABLE qv_imp_rules (id INTEGER NOT NULL PRIMARY KEY, n INTEGER)"));
+        QFile::remove(pipe);
+        ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        std::atomic_bool done{false};
+        std::atomic_int reopened{0};
+        std::thread feed([&] {
+            const int fd = open(QFile::encodeName(pipe).constData(), O_WRONLY);
+            for (qsizetype at = 0; fd >= 0 && at < csv.size();) {
+                const ssize_t n = write(fd, csv.constData() + at, size_t(csv.size() - at));
+                if (n <= 0)
+                    break;
+                at += n;
+            }
+            close(fd);
+            // A writer's opening fails while no reader holds the pipe: once the
+            // import let it go, a reader that holds it again opened it again.
+            bool closed = false;
+            while (!done) {
+                const int again = open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (again < 0) {
+                    closed = closed || errno == ENXIO;
+                } else {
+                    reopened += closed ? 1 : 0;
+                    close(again);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        TImportPlan plan;
+        plan.Table = QStringLiteral("qv_imp_rules");
+        plan.Dialect = sdPostgreSQL;
+        plan.Path = pipe;
+        plan.Decoding = TTextDecoding::Replacing; // a strict read checks the whole file before its rows
+        plan.SkipRowsWithErrors = skip;
+        plan.Mapping = {{0, QStringLiteral("id")}, {1, QStringLiteral("n")}};
+        const TImportResult r = RunImportOn(Conn.Database(), plan, nullptr);
+        done = true;
+        feed.join();
+        EXPECT_EQ(reopened, 0) << "the file was opened again";
+        QSqlQuery q(Conn.Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) || ' ' || coalesce(sum(n), 0) FROM qv_imp_rules")));
+        ASSERT_TRUE(q.next());
+        if (skip) {
+            EXPECT_TRUE(r.Ok) << r.Error.toStdString();
+            EXPECT_EQ(r.Imported, rows - 1);
+            EXPECT_EQ(r.Skipped, 1);
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("%1 %2").arg(rows - 1).arg(all - bad));
+        } else {
+            EXPECT_FALSE(r.Ok);
+            EXPECT_TRUE(r.Error.startsWith(QStringLiteral("line %1: ").arg(bad + 1))) << r.Error.toStdString();
+            EXPECT_TRUE(r.Error.contains(QLatin1String("many"))) << r.Error.toStdString();
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("0 0")) << "a stopped run stores nothing";
+        }
+    }
+    QFile::remove(pipe);
 }
 
 // MariaDB's INSERTs (where the server takes no local load) bind the values
