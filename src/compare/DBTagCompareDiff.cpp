@@ -630,8 +630,8 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
                                                      QLatin1Char('.') + k.RefPhysicalTable + QLatin1Char(')'));
             return true;
         }
-        // Every engine but SQLite refuses a key to a table that does not exist.
-        if (to != sdSQLite && context.TableUnknown && context.TableUnknown(k.RefLogicalTable)) {
+        // SQLite takes a key to a table that does not exist; every other engine refuses it.
+        if (from == sdSQLite && to != sdSQLite && context.TableUnknown && context.TableUnknown(k.RefLogicalTable)) {
             note("tc.nc_reference_missing", table.LogicalName + QLatin1Char('.') + k.Name + QStringLiteral(" (") + k.RefLogicalTable +
                                                 QLatin1Char(')'));
             return true;

@@ -507,7 +507,9 @@ TEST_F(DataCompareDialogTest, TheRunQuestionCountsALongPastedScriptBesideTheWind
     d->TargetTableCombo()->setCurrentText(QStringLiteral("t"));
     ASSERT_TRUE(Run(*d));
     ASSERT_FALSE(d->ScriptMemo()->isReadOnly());
-    const int n = 150000;
+    // Long enough that counting it took the window well past its limit; reading the pane's text
+    // back, which only the window's thread may do, stays within it on a loaded machine.
+    const int n = 100000;
     QString script;
     for (int i = 1; i <= n; ++i)
         script += QStringLiteral("UPDATE \"t\" SET \"name\" = 'it''s row %1; -- not a comment' WHERE \"id\" = %1;\n").arg(i);
