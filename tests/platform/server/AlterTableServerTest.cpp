@@ -1,7 +1,7 @@
 // The one writer's ALTER TABLE statements (constraints added and dropped, keys, comments,
 // table options, a computed column changed, a table renamed, SQLite's rebuild) run on each
 // engine over names that need quoting, in another schema, and read back from the catalogue.
-#include "TestSupport.h"
+#include "ServerLinkTest.h"
 
 #include "platform/Catalog.h"
 #include "platform/ConnectionNative.h"
@@ -37,40 +37,16 @@ TDDLColumn Computed(const QString &name, const QString &type, const QString &exp
     return c;
 }
 
-struct AlterTableServer : ::testing::Test {
-    TDBConnection Conn;
-    QSqlDatabase Db;
+struct AlterTableServer : TServerLinkTest {
     TSQLDialect D = sdStandard;
     TCatalogList<TCatalogColumn> Columns;
 
     bool Open(const QString &driverId, const TServerSettings &s, TSQLDialect d)
     {
         D = d;
-        QString error;
-        if (!OpenServerConnection(Conn, driverId, s, &error)) {
-            ADD_FAILURE() << error.toStdString();
-            return false;
-        }
-        Db = Conn.Database();
-        return true;
+        return TServerLinkTest::Open(driverId, s);
     }
-    bool Exec(const QString &sql)
-    {
-        QSqlQuery q(Db);
-        if (q.exec(sql))
-            return true;
-        ADD_FAILURE() << sql.toStdString() << "\n" << q.lastError().text().toStdString();
-        return false;
-    }
-    QString One(const QString &sql)
-    {
-        QSqlQuery q(Db);
-        if (!q.exec(sql) || !q.next()) {
-            ADD_FAILURE() << sql.toStdString() << "\n" << q.lastError().text().toStdString();
-            return {};
-        }
-        return q.value(0).toString().trimmed();
-    }
+    QString One(const QString &sql) { return TServerLinkTest::One(sql).trimmed(); }
     TCatalogScope Scope(const TDDLTable &t) const { return TCatalogScope::Of(t.Schema, t.Name); }
 
     // The table's key, unique indexes, foreign keys and checks by name, as the catalogue holds them.

@@ -1,6 +1,6 @@
 // The catalogue reader's records on PostgreSQL, MariaDB and Firebird: one schema
 // per engine with every kind of object, read back field by field.
-#include "TestSupport.h"
+#include "ServerLinkTest.h"
 
 #include "explorer/objects/ScriptRunner.h"
 #include "platform/Catalog.h"
@@ -63,19 +63,7 @@ void ExpectColumns(const std::vector<TCatalogColumn> &cols, std::initializer_lis
     }
 }
 
-struct CatalogServer : ::testing::Test {
-    TDBConnection Conn;
-    QSqlDatabase Db;
-    bool Open(const QString &driverId, const TServerSettings &s)
-    {
-        QString error;
-        if (!OpenServerConnection(Conn, driverId, s, &error)) {
-            ADD_FAILURE() << error.toStdString();
-            return false;
-        }
-        Db = Conn.Database();
-        return true;
-    }
+struct CatalogServer : TServerLinkTest {
     void Run(const QString &script)
     {
         const TScriptResult r = RunSqlScript(&Conn, script);

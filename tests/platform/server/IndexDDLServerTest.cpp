@@ -1,6 +1,6 @@
 // The one writer's CREATE INDEX run on each engine for every form of index the engine has,
 // over names that need quoting, and read back from the engine's catalogue.
-#include "TestSupport.h"
+#include "ServerLinkTest.h"
 
 #include "platform/Catalog.h"
 #include "platform/ConnectionNative.h"
@@ -95,28 +95,7 @@ TDDLIndexPart Expr(const char *expression)
     return p;
 }
 
-struct IndexDDLServer : ::testing::Test {
-    TDBConnection Conn;
-    QSqlDatabase Db;
-
-    bool Open(const QString &driverId, const TServerSettings &s)
-    {
-        QString error;
-        if (!OpenServerConnection(Conn, driverId, s, &error)) {
-            ADD_FAILURE() << error.toStdString();
-            return false;
-        }
-        Db = Conn.Database();
-        return true;
-    }
-    bool Exec(const QString &sql)
-    {
-        QSqlQuery q(Db);
-        if (q.exec(sql))
-            return true;
-        ADD_FAILURE() << sql.toStdString() << "\n" << q.lastError().text().toStdString();
-        return false;
-    }
+struct IndexDDLServer : TServerLinkTest {
     // Each case's statement runs, its index reads back as the case says, and the writer's
     // DROP INDEX removes it again.
     void RunCases(TSQLDialect d, const TDDLTable &table, const std::vector<TIndexCase> &cases)
@@ -134,15 +113,6 @@ struct IndexDDLServer : ::testing::Test {
             const auto gone = ReadCatalogIndexes(Db, d, TCatalogScope::Of(table.Schema, table.Name, c.Index.Name));
             EXPECT_TRUE(gone.Ok && gone.Items.empty()) << DropIndexDDL(table, c.Index.Name, d).toStdString();
         }
-    }
-    QString One(const QString &sql)
-    {
-        QSqlQuery q(Db);
-        if (!q.exec(sql) || !q.next()) {
-            ADD_FAILURE() << sql.toStdString() << "\n" << q.lastError().text().toStdString();
-            return {};
-        }
-        return q.value(0).toString();
     }
 };
 
