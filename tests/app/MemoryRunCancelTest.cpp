@@ -18,14 +18,6 @@ const char *const LongCount =
 constexpr qint64 MemoryEndLimitMs = 1000;
 
 struct MemoryRunCancel : WorkAreaWindow {
-    QToolButton *GridCancel()
-    {
-        for (QToolButton *b : W->ExecLink->Panel()->findChildren<QToolButton *>())
-            if (b->text() == QStringLiteral("\u25A0"))
-                return b;
-        return nullptr;
-    }
-    bool TabBusy() { return W->ExecLink->TabBusy(E->GetActiveTabId()); }
     QStringList Rows(const QString &sql)
     {
         E->reEditor->setFocus();

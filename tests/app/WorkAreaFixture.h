@@ -28,6 +28,7 @@
 #include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,15 @@ struct WorkAreaWindow : MainWindowFixture {
             return QStringLiteral("<no result: %1>").arg(session->StatusText);
         return session->Model()->data(session->Model()->index(0, 0)).toString();
     }
+    // The result bar's Cancel.
+    QToolButton *GridCancel()
+    {
+        for (QToolButton *b : W->ExecLink->Panel()->findChildren<QToolButton *>())
+            if (b->text() == QStringLiteral("\u25A0"))
+                return b;
+        return nullptr;
+    }
+    bool TabBusy() { return W->ExecLink->TabBusy(E->GetActiveTabId()); }
     // The x of the strip's "+": right of the last visible tab.
     int PlusX() const
     {

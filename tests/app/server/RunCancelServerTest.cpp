@@ -74,15 +74,6 @@ struct RunCancel : WorkAreaWindow {
         X->AddConnection(conn, X->Editor, name, X->QueryBuilder);
         return conn;
     }
-    // The result bar's Cancel.
-    QToolButton *GridCancel()
-    {
-        for (QToolButton *b : W->ExecLink->Panel()->findChildren<QToolButton *>())
-            if (b->text() == QStringLiteral("\u25A0"))
-                return b;
-        return nullptr;
-    }
-    bool TabBusy() { return W->ExecLink->TabBusy(E->GetActiveTabId()); }
     // The first value of sql run with F5; a server just resumed may take a while to log a new link in.
     std::string RunOnce(const QString &sql)
     {
