@@ -630,7 +630,8 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
                                                      QLatin1Char('.') + k.RefPhysicalTable + QLatin1Char(')'));
             return true;
         }
-        // SQLite takes a key to a table that does not exist; every other engine refuses it.
+        // SQLite alone holds a key to a table that does not exist; every other engine refuses one. A key
+        // read from another engine's catalogue references a table it holds (of another schema, perhaps).
         if (from == sdSQLite && to != sdSQLite && context.TableUnknown && context.TableUnknown(k.RefLogicalTable)) {
             note("tc.nc_reference_missing", table.LogicalName + QLatin1Char('.') + k.Name + QStringLiteral(" (") + k.RefLogicalTable +
                                                 QLatin1Char(')'));

@@ -324,7 +324,10 @@ QString DCSelectSQL(TSQLDialect dialect, const TDCTable &table, const QStringLis
     for (int i = 0; i < keyColumns.size(); ++i) {
         const QString q = QuoteSqlIdent(keyColumns[i], dialect);
         const TDCKeyOrder how = i < int(keyOrders.size()) ? keyOrders[size_t(i)] : TDCKeyOrder::AsStored;
-        const char *form = how == TDCKeyOrder::AsText ? r.TextOrder : (how == TDCKeyOrder::AsInt64 ? r.Int64Order : nullptr);
+        const char *form = how == TDCKeyOrder::AsText     ? r.TextOrder
+                           : how == TDCKeyOrder::AsAnyText ? (r.AnyTextOrder ? r.AnyTextOrder : r.TextOrder)
+                           : how == TDCKeyOrder::AsInt64   ? r.Int64Order
+                                                           : nullptr;
         order << (form ? Latin(form).arg(q) : q) + Latin(r.NullsFirst);
     }
     if (!order.isEmpty())

@@ -62,6 +62,7 @@ enum class TDCKeyOrder : quint8 {
     AsStored,
     AsText,  // by code point, whatever the collation
     AsInt64, // a 64-bit integer, which some engines' indexes do not walk in numeric order
+    AsAnyText, // by code point, the text of values that need not be text (numbers in a SQLite column)
 };
 
 // The statement that reads one side: the columns given, ordered by the key in

@@ -25,6 +25,7 @@ struct TRawColumn {
     unsigned Flags = 0;    // MySQL field flags
     int BlobSubType = -1;  // Firebird: 1 holds text
     int Width = 0;         // PostgreSQL: the type modifier; MySQL: the length
+    bool AnyValue = false; // SQLite: the declared type gives no text affinity
 };
 
 struct TCodeForm {
@@ -59,6 +60,14 @@ constexpr TCodeForm FbForms[] = {
     {32764, TDCForm::Bool},
 };
 constexpr unsigned FbShort = 500, FbLong = 496, FbInt64 = 580, FbBlob = 520, FbOctets = 1;
+
+// SQLite's rule: a declared type naming CHAR, CLOB or TEXT (and none naming INT) stores every value as text.
+bool HasTextAffinity(const QString &declared)
+{
+    const QString t = declared.toUpper();
+    return !t.contains(QLatin1String("INT")) &&
+           (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")));
+}
 
 TDCForm Lookup(const TCodeForm *table, size_t n, unsigned code, TDCForm otherwise)
 {
@@ -165,6 +174,8 @@ std::optional<std::vector<TRawColumn>> ProbeRaw(const QSqlDatabase &db, TSQLDial
         c.Meta = QMetaType::Type(f.metaType().id());
         if (i < origins.size())
             c.BlobSubType = origins[i].BlobSubType;
+        if (dialect == sdSQLite && i < origins.size())
+            c.AnyValue = !HasTextAffinity(origins[i].DeclaredType);
         if (i < described.size())
             c.Charset = unsigned(described[i].Charset);
     }
@@ -249,7 +260,7 @@ std::optional<std::vector<TDCColumn>> DCProbeColumns(const QSqlDatabase &db, TSQ
     std::vector<TDCColumn> out;
     for (const TRawColumn &c : *raw)
         out.push_back({c.Name, c.Meta, FormOf(dialect, c), c.Width,
-                       (dialect == sdFirebird || dialect == sdInterBase) && (c.Code & ~1u) == FbInt64});
+                       (dialect == sdFirebird || dialect == sdInterBase) && (c.Code & ~1u) == FbInt64, c.AnyValue});
     return out;
 }
 
@@ -263,7 +274,7 @@ bool DCIsTextColumn(const TDCColumn &column)
 TDCKeyOrder DCKeyOrderOf(const TDCColumn &column)
 {
     if (DCIsTextColumn(column))
-        return TDCKeyOrder::AsText;
+        return column.AnyValue && column.Form != TDCForm::Auto ? TDCKeyOrder::AsAnyText : TDCKeyOrder::AsText;
     return column.Int64 ? TDCKeyOrder::AsInt64 : TDCKeyOrder::AsStored;
 }
 

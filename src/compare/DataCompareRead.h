@@ -19,6 +19,9 @@ struct TDCColumn {
     TDCForm Form = TDCForm::Auto;
     int Width = 0; // the bits of a fixed-width bit string (bit(n), BIT(n)); 0 otherwise
     bool Int64 = false; // Firebird: held as a 64-bit integer (BIGINT, NUMERIC of 10 to 18 digits)
+    // SQLite: a column without text affinity (serial, NUMERIC, INTEGER, none), whose values keep
+    // their own storage class: numbers stay numbers and sort before any text.
+    bool AnyValue = false;
 };
 
 // The columns of a table and the forms of their values, without reading a row.

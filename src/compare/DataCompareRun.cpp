@@ -191,6 +191,17 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
                 sc.Form = tc.Form;
             else if (tc.Form == TDCForm::Auto && temporal(sc.Form))
                 tc.Form = sc.Form;
+        } else {
+            // Only a SQLite key of a type name without text affinity (serial) beside a text key (the
+            // text another engine maps such a name to) reads and orders its numbers as their text, as
+            // the other side holds them: else the two sides would never meet.
+            auto asText = [](TDCColumn &own, const TDCColumn &other) {
+                if (own.AnyValue && own.Form == TDCForm::Auto && (other.Form == TDCForm::Text || other.Form == TDCForm::PaddedText ||
+                                                                  (!other.AnyValue && DCIsTextColumn(other))))
+                    own.Form = other.Form == TDCForm::PaddedText ? TDCForm::PaddedText : TDCForm::Text;
+            };
+            asText(sc, tc);
+            asText(tc, sc);
         }
         r.Columns << srcNames[i];
         r.TargetColumns << tgtNames[j];

@@ -3,6 +3,7 @@
 // dialect of the text, it reads the forms whose meaning differs between engines as
 // that engine does.
 #include "designer/SchemaDDLWriter.h"
+#include "platform/TypeMapping.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -192,36 +193,6 @@ TDDLReadRules RulesOf(std::optional<TSQLDialect> dialect)
 }
 
 bool IsMomentType(TSDColumnType type) { return type == ctDate || type == ctTime || type == ctDateTime || type == ctTimestamp; }
-
-// MariaDB stores a number given as a date or time column's default as the moment its digits spell:
-// 0 is the zero date; YYMMDD, YYYYMMDD, YYMMDDhhmmss and YYYYMMDDhhmmss a day and time (a two-digit
-// year below 70 in this century); hhmmss a time. Any other number is refused by the engine and stays as written.
-QString MySqlMomentOfNumber(TSDColumnType type, const QString &value)
-{
-    static const QRegularExpression number(QStringLiteral("^([0-9]+)(?:\\.0*)?$"));
-    const QRegularExpressionMatch m = number.match(value.trimmed());
-    if (!m.hasMatch())
-        return value;
-    QString digits = m.captured(1);
-    digits.remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
-    const auto quoted = [](const QString &t) { return QLatin1Char('\'') + t + QLatin1Char('\''); };
-    const auto clock = [](const QString &d) { return d.left(2) + QLatin1Char(':') + d.mid(2, 2) + QLatin1Char(':') + d.mid(4, 2); };
-    if (type == ctTime)
-        return digits.size() <= 6 ? quoted(clock(digits.rightJustified(6, QLatin1Char('0')))) : value;
-    const bool withClock = type != ctDate;
-    if (digits == QLatin1String("0"))
-        return quoted(withClock ? QStringLiteral("0000-00-00 00:00:00") : QStringLiteral("0000-00-00"));
-    if (digits.size() == 5 || digits.size() == 11)
-        digits.prepend(QLatin1Char('0'));
-    if (digits.size() == 6 || digits.size() == 12)
-        digits.prepend(digits.left(2).toInt() < 70 ? QStringLiteral("20") : QStringLiteral("19"));
-    if (digits.size() != 8 && digits.size() != 14)
-        return value;
-    QString moment = digits.left(4) + QLatin1Char('-') + digits.mid(4, 2) + QLatin1Char('-') + digits.mid(6, 2);
-    if (withClock)
-        moment += QLatin1Char(' ') + (digits.size() == 14 ? clock(digits.mid(8)) : QStringLiteral("00:00:00"));
-    return quoted(moment);
-}
 
 class TDDLReader {
 public:
@@ -1237,7 +1208,7 @@ private:
                 return QLatin1Char('\'') + QString::number(n) + QLatin1Char('\'');
         }
         if (Rules.NumberMoments && IsMomentType(c.Type))
-            return MySqlMomentOfNumber(c.Type, value);
+            return MySqlMomentOfNumber(c.Type == ctDate ? TTypeClass::Date : c.Type == ctTime ? TTypeClass::Time : TTypeClass::Timestamp, value);
         return value;
     }
 

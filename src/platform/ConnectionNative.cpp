@@ -655,6 +655,7 @@ QVector<TColumnOrigin> SqliteOrigins(sqlite3_stmt *st)
         o.Schema = Utf8OrEmpty(sqlite3_column_database_name(st, i));
         o.Table = Utf8OrEmpty(sqlite3_column_table_name(st, i));
         o.Column = Utf8OrEmpty(sqlite3_column_origin_name(st, i));
+        o.DeclaredType = Utf8OrEmpty(sqlite3_column_decltype(st, i));
     }
     return out;
 }

@@ -142,6 +142,7 @@ struct TColumnOrigin {
     int ColumnNumber = 0;
     int BlobSubType = -1; // Firebird BLOB columns: 1 holds text
     int Charset = -1;     // MySQL: the character set number (63 holds bytes)
+    QString DeclaredType; // SQLite: the type name the column was declared with
 };
 
 // The origins of the columns of an executed query, one per column, read

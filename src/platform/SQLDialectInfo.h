@@ -170,6 +170,9 @@ struct TDataCompareForms {
     // The most digits the fraction of a second of a time or timestamp keeps, where fewer than six:
     // the engine refuses a literal with more. 0: six.
     int TimeFraction = 0;
+    // %1 a key column read as text whose values need not be text (SQLite keeps a number in a
+    // column of numeric affinity as a number, sorted before every text); null: TextOrder.
+    const char *AnyTextOrder = nullptr;
 };
 
 // How the statements of a schema migration are written.

@@ -964,6 +964,36 @@ QString MapDefaultValue(const QString &value, TSQLDialect from, TSQLDialect to, 
     return MapDefaultValue(value, QString(), from, to, dropped);
 }
 
+// MariaDB stores a number given as a date or time column's default as the moment its digits spell:
+// 0 is the zero date; YYMMDD, YYYYMMDD, YYMMDDhhmmss and YYYYMMDDhhmmss a day and time (a two-digit
+// year below 70 in this century); hhmmss a time. Any other number is refused by the engine and stays as written.
+QString MySqlMomentOfNumber(TTypeClass type, const QString &value)
+{
+    static const QRegularExpression number(QStringLiteral("^([0-9]+)(?:\\.0*)?$"));
+    const QRegularExpressionMatch m = number.match(value.trimmed());
+    if (!m.hasMatch())
+        return value;
+    QString digits = m.captured(1);
+    digits.remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
+    const auto quoted = [](const QString &t) { return QLatin1Char('\'') + t + QLatin1Char('\''); };
+    const auto clock = [](const QString &d) { return d.left(2) + QLatin1Char(':') + d.mid(2, 2) + QLatin1Char(':') + d.mid(4, 2); };
+    if (type == TTypeClass::Time)
+        return digits.size() <= 6 ? quoted(clock(digits.rightJustified(6, QLatin1Char('0')))) : value;
+    const bool withClock = type != TTypeClass::Date;
+    if (digits == QLatin1String("0"))
+        return quoted(withClock ? QStringLiteral("0000-00-00 00:00:00") : QStringLiteral("0000-00-00"));
+    if (digits.size() == 5 || digits.size() == 11)
+        digits.prepend(QLatin1Char('0'));
+    if (digits.size() == 6 || digits.size() == 12)
+        digits.prepend(digits.left(2).toInt() < 70 ? QStringLiteral("20") : QStringLiteral("19"));
+    if (digits.size() != 8 && digits.size() != 14)
+        return value;
+    QString moment = digits.left(4) + QLatin1Char('-') + digits.mid(4, 2) + QLatin1Char('-') + digits.mid(6, 2);
+    if (withClock)
+        moment += QLatin1Char(' ') + (digits.size() == 14 ? clock(digits.mid(8)) : QStringLiteral("00:00:00"));
+    return quoted(moment);
+}
+
 QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect dialect)
 {
     const TDefault def = ParseDefault(value, dialect, ClassOfType(type, dialect));
@@ -977,6 +1007,15 @@ QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect 
             static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
             const QString text = whole.match(def.Text.trimmed()).hasMatch() ? CanonicalSqlNumber(def.Text) : def.Text;
             return QLatin1Char('\'') + text + QLatin1Char('\'');
+        }
+        // MariaDB holds a number given to a date or time column as the moment it spells.
+        if (dialect == sdMySQL) {
+            const TTypeClass k = ClassOfType(type, dialect);
+            if (k == TTypeClass::Date || k == TTypeClass::Time || k == TTypeClass::Timestamp) {
+                const QString moment = MySqlMomentOfNumber(k, def.Text);
+                if (moment != def.Text)
+                    return moment;
+            }
         }
         return CanonicalSqlNumber(def.Text);
     case dString: {

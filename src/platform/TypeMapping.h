@@ -48,6 +48,10 @@ QString MapDefaultValue(const QString &value, const QString &type, TSQLDialect f
                         bool *dropped = nullptr);
 QString MapDefaultValue(const QString &value, TSQLDialect from, TSQLDialect to, bool *dropped = nullptr);
 
+// The moment MariaDB stores for a number given as the default of a date (Date), time (Time) or
+// date-and-time (Timestamp) column, quoted; a number it does not read so stays as written.
+QString MySqlMomentOfNumber(TTypeClass type, const QString &value);
+
 // The text two defaults of one dialect are compared by: 5, '5'::integer and
 // '5' of a number column are one default, NULL and none are one, 0.00 and 0 are one.
 QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect dialect);

@@ -459,6 +459,11 @@ TEST(DataCompareSelect, ReadsInCodePointOrderWithTheLimitOfTheDialect)
     }
     EXPECT_EQ(DCSelectSQL(sdSQLite, {QString(), QStringLiteral("t"), QString()}, cols, key, {TDCKeyOrder::AsText, TDCKeyOrder::AsStored}, 0),
               QStringLiteral("SELECT \"k\", \"n\", \"v\" FROM \"t\" ORDER BY \"k\" COLLATE BINARY, \"n\""));
+    // SQLite sorts the numbers of a column of numeric affinity before any text: read as text, they are cast.
+    EXPECT_EQ(DCSelectSQL(sdSQLite, {QString(), QStringLiteral("t"), QString()}, cols, key, {TDCKeyOrder::AsAnyText, TDCKeyOrder::AsStored}, 0),
+              QStringLiteral("SELECT \"k\", \"n\", \"v\" FROM \"t\" ORDER BY CAST(\"k\" AS TEXT) COLLATE BINARY, \"n\""));
+    EXPECT_EQ(DCSelectSQL(sdMySQL, t, cols, key, {TDCKeyOrder::AsAnyText, TDCKeyOrder::AsStored}, 0).toStdString(),
+              "SELECT `k`, `n`, `v` FROM `s`.`t` ORDER BY CAST(`k` AS BINARY), `n`");
     // Values a driver would round are read as the engine's text, or at double precision.
     const std::vector<TDCForm> forms = {TDCForm::Text, TDCForm::Decimal, TDCForm::Float4};
     EXPECT_EQ(DCSelectSQL(sdFirebird, t, cols, key, {TDCKeyOrder::AsText, TDCKeyOrder::AsStored}, 0, forms).toStdString(),

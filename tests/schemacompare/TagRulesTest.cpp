@@ -289,6 +289,14 @@ TEST(TagRules, CanonicalDefaults)
         {"+12", "'12'", "TEXT", sdSQLite, true},
         {"1.50", "'1.50'", "varchar(5)", sdMySQL, true},
         {"00", "'00'", "VARCHAR(32)", sdSQLite, false},
+        // MariaDB stores a number given to a date or time column as the moment its digits spell.
+        {"0", "'0000-00-00 00:00:00.000000'", "DATETIME", sdMySQL, true},
+        {"0", "'0000-00-00'", "date", sdMySQL, true},
+        {"20240131", "'2024-01-31 00:00:00'", "datetime", sdMySQL, true},
+        {"991231235959", "'1999-12-31 23:59:59'", "timestamp", sdMySQL, true},
+        {"93000", "'09:30:00'", "time", sdMySQL, true},
+        {"1", "'0000-00-00 00:00:00'", "datetime", sdMySQL, false},
+        {"0", "'0000-00-00 00:00:00'", "int(11)", sdMySQL, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.A) + " vs " + c.B);

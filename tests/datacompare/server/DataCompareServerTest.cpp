@@ -730,3 +730,49 @@ TEST(DataCompareServerKeys, TheLowestBigintKeyOfFirebirdComesInNumericOrder)
         EXPECT_TRUE(Compare(*pg.Conn, QStringLiteral("dck_t"), *fb.Conn, QStringLiteral("dck_t")).Rows.empty());
     }
 }
+
+// SQLite holds the numbers of a column declared with a type name it does not know (serial: numeric
+// affinity) as numbers; another engine holds them as the text it maps such a name to. Both sides
+// read and order the key alike, each way, and a column the other side holds as a number stays one.
+TEST(DataCompareServerKeys, ASQLiteKeyOfNumericAffinityMeetsTheOtherSidesKey)
+{
+    struct Case { TEngine Other; const char *KeyType; };
+    const Case cases[] = {{PG, "TEXT"}, {My, "VARCHAR(20)"}, {FB, "VARCHAR(20)"}, {PG, "INTEGER"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(Engines[c.Other].DriverId) + " " + c.KeyType);
+        QV_REQUIRE_SERVER(SettingsOf(c.Other), Engines[c.Other].DriverId);
+        Opened lite, other;
+        QString error;
+        ASSERT_TRUE(OpenEngine(Lite, lite, &error)) << error.toStdString();
+        ASSERT_TRUE(OpenEngine(c.Other, other, &error)) << error.toStdString();
+        Exec(lite.Conn->Database(), QStringLiteral("CREATE TABLE dck_s (id serial, v text, PRIMARY KEY (id))"));
+        QSqlQuery drop(other.Conn->Database());
+        drop.exec(QStringLiteral("DROP TABLE dck_s"));
+        Exec(other.Conn->Database(), QStringLiteral("CREATE TABLE dck_s (id %1 NOT NULL PRIMARY KEY, v VARCHAR(20))").arg(QLatin1String(c.KeyType)));
+        other.Dropped << QStringLiteral("dck_s");
+        // In text order 2147483647 comes before 3, in numeric order after it.
+        for (const char *k : {"-2147483648", "1", "2", "3", "2147483647"})
+            Exec(lite.Conn->Database(), QStringLiteral("INSERT INTO dck_s (id, v) VALUES (%1, 'r%1')").arg(QLatin1String(k)));
+        for (auto [from, into] : {std::pair{&lite, &other}, std::pair{&other, &lite}}) {
+            SCOPED_TRACE(from == &lite ? "from SQLite" : "into SQLite");
+            if (from == &other)
+                Exec(lite.Conn->Database(), QStringLiteral("DELETE FROM dck_s WHERE id IN (3, 2147483647)"));
+            const TDCRunResult r = Compare(*from->Conn, QStringLiteral("dck_s"), *into->Conn, QStringLiteral("dck_s"));
+            ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+            QStringList found;
+            for (const TDCDiffRow &d : r.Rows)
+                found << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
+            found.sort();
+            EXPECT_EQ(found.join(QLatin1Char(' ')).toStdString(), from == &lite ? "0:-2147483648 0:1 0:2 0:2147483647 0:3" : "0:2147483647 0:3");
+            ApplyScript(*into->Conn, Script(r, *into->Conn, QStringLiteral("dck_s")).Text);
+            const TDCRunResult again = Compare(*from->Conn, QStringLiteral("dck_s"), *into->Conn, QStringLiteral("dck_s"));
+            ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+            EXPECT_TRUE(again.Rows.empty()) << again.Rows.front().Key.toStdString();
+            EXPECT_EQ(again.SourceRows, 5);
+        }
+        // The synced rows are numbers in SQLite again, as its affinity makes of the text.
+        QSqlQuery q(lite.Conn->Database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT group_concat(DISTINCT typeof(id)) FROM dck_s")) && q.next());
+        EXPECT_EQ(q.value(0).toString().toStdString(), "integer");
+    }
+}

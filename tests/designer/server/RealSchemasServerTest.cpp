@@ -44,19 +44,8 @@ const TRealSchema RealSchemas[] = {
     {"ejabberd.pg.sql", sdPostgreSQL}, {"ejabberd.mysql.sql", sdMySQL}, {"ejabberd.lite.sql", sdSQLite},
     {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
     {"rt.pg.sql", sdPostgreSQL},       {"ttrss.mysql.sql", sdMySQL},      {"gnokii.mysql.sql", sdMySQL},
-};
-
-// Real schemas the import check reads besides those above, told each file's dialect.
-const TRealSchema ImportedSchemas[] = {
     {"bacula.sqlite.sql", sdSQLite},
 };
-
-std::vector<TRealSchema> EveryRealSchema()
-{
-    std::vector<TRealSchema> schemas(std::begin(RealSchemas), std::end(RealSchemas));
-    schemas.insert(schemas.end(), std::begin(ImportedSchemas), std::end(ImportedSchemas));
-    return schemas;
-}
 
 // Runs the engine's own client on the file, into a fresh schema, database or file.
 bool LoadFileWithClient(const QString &path, const TRealSchema &s, const QString &space, TDBConnection &conn, TDBTagSide &side, QString *error)
@@ -690,10 +679,18 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
                 dctest::ApplyScript(*dst.Conn, sync.Text);
                 const TDCRunResult again = dctest::Compare(rows, from, *dst.Conn, into);
                 ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+                // A key the target's collation holds equal to another (Bacula's 'm' and 'M' in a case-blind
+                // MariaDB key) is named in the script and left out: exactly those rows stay source-only.
+                QStringList collided;
+                static const QRegularExpression leftOut(QStringLiteral("^-- Left out, the target holds its key equal to another: (.*)$"),
+                                                        QRegularExpression::MultilineOption);
+                for (auto m = leftOut.globalMatch(sync.Text); m.hasNext();)
+                    collided << QString::number(dkSourceOnly) + QLatin1Char(':') + m.next().captured(1);
+                EXPECT_TRUE(collided.isEmpty() || to == sdMySQL) << sync.Text.toStdString();
                 QStringList left;
                 for (const TDCDiffRow &d : again.Rows)
                     left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
-                EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), std::string()) << sync.Text.toStdString();
+                EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), collided.join(QLatin1Char(' ')).toStdString()) << sync.Text.toStdString();
                 EXPECT_TRUE(again.SourceOnlyColumns.isEmpty() && again.TargetOnlyColumns.isEmpty());
             }
         }
@@ -705,7 +702,7 @@ TEST(RealSchemas, TheDesignersImportAgreesWithTheCatalogueOfTheLoadedFile)
 {
     QV_REQUIRE_SERVER(PostgresSettings(), "PostgreSQL");
     QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
-    for (const TRealSchema &s : EveryRealSchema()) {
+    for (const TRealSchema &s : RealSchemas) {
         SCOPED_TRACE(s.File);
         const QString space = QStringLiteral("rs_") + QString::fromLatin1(s.File).section(QLatin1Char('.'), 0, 1).replace(QLatin1Char('.'), QLatin1Char('_')) +
                               QString::number(QCoreApplication::applicationPid());
