@@ -548,7 +548,7 @@ TAIChatHost ExplorerChatHost(TPalvenor &explorer, TSQLEditor *editor)
             stop->Cancel();
             done(QString(), Fmt(Tr(QStringLiteral("tree.schema_time_limit")), limit));
         });
-        watcher->setFuture(QtConcurrent::run([params = conn->CopyParams(), stop] { return ReadSchemaInfoFromParams(params, stop.get()); }));
+        watcher->setFuture(QtConcurrent::run([params = conn->Params, stop] { return ReadSchemaInfoFromParams(params, stop.get()); }));
     };
     return host;
 }

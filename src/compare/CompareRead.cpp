@@ -102,7 +102,7 @@ std::vector<TDBTagSnapshot> ReadSnapshotsOffThread(QWidget *parent, const std::v
     std::vector<QStringList> params;
     for (size_t i : offThread) {
         read->Controls.push_back(control(sides[i].DisplayName));
-        params.push_back(sides[i].Connection && sides[i].Connection->Connected() ? sides[i].Connection->CopyParams() : QStringList());
+        params.push_back(sides[i].Connection && sides[i].Connection->Connected() ? sides[i].Connection->Params : QStringList());
     }
     QFutureWatcher<void> watcher;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);

@@ -381,7 +381,7 @@ void TDataCompareDialog::CompareClick()
         options.Progress = [this](qint64 a, qint64 b) {
             QMetaObject::invokeMethod(this, [this, a, b] { ShowProgress(a, b); }, Qt::QueuedConnection);
         };
-        const QStringList sp = sc->CopyParams(), tp = tc->CopyParams();
+        const QStringList sp = sc->Params, tp = tc->Params;
         const TDCTable stab = src.Table, ttab = tgt.Table;
         const std::shared_ptr<TCancelGroup> cancel = FCancel;
         disconnect(FWatcher, nullptr, this, nullptr);
@@ -599,7 +599,7 @@ void TDataCompareDialog::RunClick()
     FCancel = std::make_shared<TCancelGroup>();
     if (CanOpenCopy(*tc)) {
         // A session of its own: the run commits apart from any transaction open in the editor.
-        const QStringList params = tc->CopyParams();
+        const QStringList params = tc->Params;
         const std::shared_ptr<TCancelGroup> cancel = FCancel;
         QPointer<TDataCompareDialog> self(this);
         auto progress = [self](int i, int n) {

@@ -211,7 +211,7 @@ void TExplorerSchemaModel::Start(TDBConnection *connection)
         watcher->deleteLater();
         Store(connection, session, watcher->result());
     });
-    const QStringList params = connection->CopyParams();
+    const QStringList params = connection->Params;
     watcher->setFuture(QtConcurrent::run([params] {
         TDBConnection copy;
         QString error;

@@ -173,7 +173,7 @@ TSchemaRunReport RunOffThread(QWidget *parent, TDBConnection *connection, int to
     QFutureWatcher<void> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([run, runOn = std::move(runOn), params = connection->CopyParams(), guard] {
+    watcher.setFuture(QtConcurrent::run([run, runOn = std::move(runOn), params = connection->Params, guard] {
         TDBConnection copy;
         QString error;
         run->Stop.BeginLogin();

@@ -128,9 +128,6 @@ bool CanOpenCopy(const TDBConnection &conn)
 {
     if (conn.Dialect() != sdSQLite)
         return true;
-    // An in-memory database held under a shared name opens on a second link too.
-    if (!conn.MemoryName().isEmpty())
-        return true;
     const QString db = conn.Param(QStringLiteral("Database")).trimmed();
     return !db.isEmpty() && db.compare(QLatin1String(":memory:"), Qt::CaseInsensitive) != 0
            && !db.contains(QLatin1String("mode=memory"), Qt::CaseInsensitive);
@@ -154,7 +151,7 @@ bool RunOnCopyOffThread(QWidget *busy, const TDBConnection &conn, const std::fun
         QString Error;
     };
     auto read = std::make_shared<TCopyRead>();
-    read->Params = conn.CopyParams();
+    read->Params = conn.Params;
     const bool finished = RunAndWaitCancellable(
         busy,
         [read, &work] {

@@ -358,9 +358,8 @@ TEST_F(DataCompareDialogTest, InMemoryPressesWhileItRunsAreRefused)
             QTest::mouseClick(d.RunButton(), Qt::LeftButton);
         });
         QTest::mouseClick(k.Button, Qt::LeftButton);
-        // A database held in memory under its shared name is read and written on a link of the run's own.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.IsRunning(); }, 20000));
         EXPECT_TRUE(pressedWhileRunning);
+        EXPECT_FALSE(d.IsRunning());
         EXPECT_EQ(int(Asked.size()), k.Questions);
         if (k.Button == d.CompareButton()) {
             EXPECT_EQ(d.Model()->rowCount(), 200);

@@ -115,12 +115,10 @@ TEST(SchemaReader, FailuresComeBackAsErrors)
     EXPECT_TRUE(garbage.Tables.isEmpty());
 }
 
-// The program holds an in-memory database under a shared name that a second link opens too;
-// a memory database of the user's own URI has no such name.
-TEST(SchemaReader, InMemoryDatabasesAreCopiedUnderTheirSharedNameOnly)
+TEST(SchemaReader, InMemoryDatabasesAreNotCopied)
 {
     struct Case { const char *Database; bool Copy; };
-    for (const Case &c : {Case{":memory:", true}, Case{"", true}, Case{"file:x?mode=memory&cache=shared", false}, Case{"/data/a.db", true}}) {
+    for (const Case &c : {Case{":memory:", false}, Case{"file:x?mode=memory&cache=shared", false}, Case{"/data/a.db", true}}) {
         SCOPED_TRACE(c.Database);
         TDBConnection conn;
         conn.Params = {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + QString::fromLatin1(c.Database)};
@@ -269,8 +267,6 @@ TEST_F(SchemaFixture, AnInMemoryDatabaseIsReadOnItsOwnConnection)
     Exec(*conn, {QStringLiteral("CREATE TABLE mem_t (a INTEGER, b TEXT)")});
     QSignalSpy reads(&Tree, &TPalvenor::OnSchemaRead);
     Tree.AddConnection(conn, &Editor, QStringLiteral("Mem"), &Builder);
-    // Read off the window's thread, on a link of its own to the same database.
-    EXPECT_TRUE(reads.count() == 1 || reads.wait(10000));
     EXPECT_EQ(reads.count(), 1);
     EXPECT_EQ(Editor.SchemaTables, QStringList{QStringLiteral("mem_t")});
     EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("mem_t")), (QStringList{QStringLiteral("a  INTEGER"), QStringLiteral("b  TEXT")}));

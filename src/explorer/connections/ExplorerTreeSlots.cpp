@@ -287,7 +287,7 @@ void TPalvenor::RequestSlotSchema(TConnectionSlot &slot)
         late.Error = Fmt(Tr(QStringLiteral("tree.schema_time_limit")), limit);
         ApplySchemaRead(group, session, late);
     });
-    watcher->setFuture(QtConcurrent::run([params = slot.Connection->CopyParams(), stop] { return ReadSchemaInfoFromParams(params, stop.get()); }));
+    watcher->setFuture(QtConcurrent::run([params = slot.Connection->Params, stop] { return ReadSchemaInfoFromParams(params, stop.get()); }));
 }
 
 void TPalvenor::ApplySchemaRead(int groupId, int session, const TSchemaInfo &info)

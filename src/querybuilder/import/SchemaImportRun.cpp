@@ -174,7 +174,7 @@ bool TQBSchemaImport::Start(TDBConnection *connection, const QString &schema)
     FCancelButton->show();
     FCancelButton->raise();
 
-    const QStringList params = connection->CopyParams();
+    const QStringList params = connection->Params;
     QThreadPool::globalInstance()->start([shared, params, schema, run] {
         auto result = std::make_shared<TSchemaImportResult>();
         {
