@@ -499,6 +499,9 @@ TMappedType WriteType(const TParsedType &p, TSQLDialect from, TSQLDialect to)
             }
             k = kNumeric;
             n = {20, 0};
+            // SQLite keeps a whole number in 64 signed bits and any larger one as a double.
+            if (to == sdSQLite)
+                m.Note = QStringLiteral("values above 9223372036854775807 are stored as approximate floating-point numbers");
         }
     }
     switch (k) {
@@ -792,7 +795,7 @@ TDefault ParseDefault(const QString &raw, TSQLDialect d, TTypeClass cls)
     if (d == sdPostgreSQL) {
         // PostgreSQL spells a literal with its casts ('x'::character varying, ('0'::integer)::numeric).
         static const QRegularExpression cast(
-            QStringLiteral("^(.*?)(::(\"?[A-Za-z_][A-Za-z0-9_ ]*\"?)(\\([0-9, ]*\\))?(\\[\\])?)+$"));
+            QStringLiteral("^(.*?)(::(\"[^\"]+\"|[A-Za-z_][A-Za-z0-9_]*(?: (?:varying|precision|without|with|time|zone))*)(\\([0-9, ]*\\))?(\\[\\])?)+$"));
         for (int guard = 0; guard < 8; ++guard) {
             const QString before = v;
             v = Unwrapped(v);
@@ -994,6 +997,110 @@ QString MySqlMomentOfNumber(TTypeClass type, const QString &value)
     return quoted(moment);
 }
 
+namespace {
+
+// PostgreSQL's catalogue tells each literal inside an expression with the type it took
+// (lower('AB'::text), ARRAY['p'::character varying]) and a typed literal as a cast (interval
+// '1 day' as '1 day'::interval), which the text that made the default need not spell: the
+// expression compares without those casts and type names.
+QString WithoutLiteralCasts(const QString &text)
+{
+    static const QStringList typedLiterals{QStringLiteral("interval"), QStringLiteral("date"), QStringLiteral("time"),
+                                           QStringLiteral("timestamp"), QStringLiteral("timestamptz"), QStringLiteral("text"),
+                                           QStringLiteral("varchar"), QStringLiteral("numeric"), QStringLiteral("integer"),
+                                           QStringLiteral("bigint"), QStringLiteral("boolean"), QStringLiteral("json"),
+                                           QStringLiteral("jsonb"), QStringLiteral("uuid"), QStringLiteral("bytea")};
+    // The words a type name may go on with (character varying, timestamp without time zone).
+    static const QStringList typeWords{QStringLiteral("varying"), QStringLiteral("precision"), QStringLiteral("without"),
+                                       QStringLiteral("with"), QStringLiteral("time"), QStringLiteral("zone")};
+    const auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    const qsizetype n = text.size();
+    const auto skipSpaces = [&](qsizetype i) {
+        while (i < n && text.at(i).isSpace())
+            ++i;
+        return i;
+    };
+    const auto wordAt = [&](qsizetype i) {
+        qsizetype e = i;
+        while (e < n && isWord(text.at(e)))
+            ++e;
+        return text.mid(i, e - i);
+    };
+    // The end of a cast that starts at i ("::" and a type), or i where none does.
+    const auto castEnd = [&](qsizetype i) {
+        qsizetype j = skipSpaces(i);
+        if (j + 1 >= n || text.at(j) != QLatin1Char(':') || text.at(j + 1) != QLatin1Char(':'))
+            return i;
+        j = skipSpaces(j + 2);
+        if (j < n && text.at(j) == QLatin1Char('"')) {
+            const qsizetype close = text.indexOf(QLatin1Char('"'), j + 1);
+            if (close < 0)
+                return i;
+            j = close + 1;
+        } else {
+            const QString first = wordAt(j);
+            if (first.isEmpty() || first.at(0).isDigit())
+                return i;
+            j += first.size();
+            for (;;) {
+                const qsizetype k = skipSpaces(j);
+                const QString next = wordAt(k);
+                if (next.isEmpty() || !typeWords.contains(next.toLower()))
+                    break;
+                j = k + next.size();
+            }
+        }
+        for (;;) {
+            const qsizetype k = skipSpaces(j);
+            if (k < n && text.at(k) == QLatin1Char('(')) {
+                const qsizetype close = text.indexOf(QLatin1Char(')'), k);
+                if (close < 0)
+                    break;
+                j = close + 1;
+            } else if (k + 1 < n && text.at(k) == QLatin1Char('[') && text.at(k + 1) == QLatin1Char(']')) {
+                j = k + 2;
+            } else {
+                break;
+            }
+        }
+        return j;
+    };
+    QString out;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\'')) {
+            qsizetype e = i + 1;
+            while (e < n && (text.at(e) != QLatin1Char('\'') || (e + 1 < n && text.at(e + 1) == QLatin1Char('\''))))
+                e += text.at(e) == QLatin1Char('\'') ? 2 : 1;
+            e = std::min(e + 1, n);
+            out += text.mid(i, e - i);
+            i = castEnd(e);
+            continue;
+        }
+        if (c == QLatin1Char(']')) {
+            out += c;
+            i = castEnd(i + 1);
+            continue;
+        }
+        if (isWord(c) && (i == 0 || !isWord(text.at(i - 1)))) {
+            const QString word = wordAt(i);
+            const qsizetype after = skipSpaces(i + word.size());
+            if (after > i + word.size() && after < n && text.at(after) == QLatin1Char('\'') && typedLiterals.contains(word.toLower())) {
+                i = after;
+                continue;
+            }
+            out += word;
+            i += word.size();
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
 QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect dialect)
 {
     const TDefault def = ParseDefault(value, dialect, ClassOfType(type, dialect));
@@ -1040,7 +1147,7 @@ QString CanonicalDefault(const QString &value, const QString &type, TSQLDialect 
     // An expression compares by its words, blanks and letter case aside outside literals.
     QString out;
     bool quoted = false;
-    for (const QChar c : def.Text) {
+    for (const QChar c : dialect == sdPostgreSQL ? WithoutLiteralCasts(def.Text) : def.Text) {
         if (c == QLatin1Char('\''))
             quoted = !quoted;
         if (!quoted && c.isSpace())

@@ -162,6 +162,9 @@ TEST(TagRules, TypesAcrossEngines)
         {"smallint(5) unsigned", sdMySQL, sdPostgreSQL, "INTEGER", "", false},
         {"tinyint(3) unsigned", sdMySQL, sdPostgreSQL, "SMALLINT", "", false},
         {"bigint(20) unsigned", sdMySQL, sdPostgreSQL, "NUMERIC(20,0)", "", false},
+        // SQLite and Firebird hold no whole number above the signed 64-bit range exactly.
+        {"bigint(20) unsigned", sdMySQL, sdSQLite, "NUMERIC(20,0)", "", true},
+        {"bigint(20) unsigned", sdMySQL, sdFirebird, "BIGINT", "", true},
         {"longtext", sdMySQL, sdPostgreSQL, "TEXT", "", false},
         {"timestamp(6)", sdMySQL, sdPostgreSQL, "TIMESTAMP", "", false},
         {"NUMERIC(12,2)", sdFirebird, sdMySQL, "DECIMAL(12,2)", "", false},
@@ -297,6 +300,17 @@ TEST(TagRules, CanonicalDefaults)
         {"93000", "'09:30:00'", "time", sdMySQL, true},
         {"1", "'0000-00-00 00:00:00'", "datetime", sdMySQL, false},
         {"0", "'0000-00-00 00:00:00'", "int(11)", sdMySQL, false},
+        // PostgreSQL tells each literal inside an expression with its type, and a typed literal as a cast.
+        {"privilege_to_bits(ARRAY['DAV::read','DAV::write'])", "privilege_to_bits(ARRAY['DAV::read'::text, 'DAV::write'::text])", "bit(24)",
+         sdPostgreSQL, true},
+        {"privilege_to_bits(ARRAY['DAV::read'])", "privilege_to_bits(ARRAY['DAV::write'::text])", "bit(24)", sdPostgreSQL, false},
+        {"ARRAY['p']::varchar[]", "ARRAY['p'::character varying]", "character varying(5)[]", sdPostgreSQL, true},
+        {"now() + interval '1 day'", "(now() + '1 day'::interval)", "timestamp without time zone", sdPostgreSQL, true},
+        {"now() + interval '1 day'", "(now() + '2 days'::interval)", "timestamp without time zone", sdPostgreSQL, false},
+        {"'a' || 'it''s'", "('a'::text || 'it''s'::text)", "text", sdPostgreSQL, true},
+        {"date '2020-01-01'", "'2020-01-01'::date", "date", sdPostgreSQL, true},
+        {"CASE WHEN true THEN 'a'::text ELSE 'b' END", "CASE WHEN true THEN 'a' ELSE 'b'::text END", "text", sdPostgreSQL, true},
+        {"to_char(now(), 'YYYY'::text)", "to_char(now(), 'YYYY'::character varying(4))", "text", sdPostgreSQL, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.A) + " vs " + c.B);

@@ -45,6 +45,7 @@ const TRealSchema RealSchemas[] = {
     {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
     {"rt.pg.sql", sdPostgreSQL},       {"ttrss.mysql.sql", sdMySQL},      {"gnokii.mysql.sql", sdMySQL},
     {"bacula.sqlite.sql", sdSQLite},
+    {"davical.pgsql.sql", sdPostgreSQL}, {"opendmarc.mysql.sql", sdMySQL}, {"rt.mysql.sql", sdMySQL},
 };
 
 // Runs the engine's own client on the file, into a fresh schema, database or file.
