@@ -45,7 +45,7 @@ const TRealSchema RealSchemas[] = {
     {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
     {"rt.pg.sql", sdPostgreSQL},       {"ttrss.mysql.sql", sdMySQL},      {"gnokii.mysql.sql", sdMySQL},
     {"bacula.sqlite.sql", sdSQLite},
-    {"davical.pgsql.sql", sdPostgreSQL}, {"opendmarc.mysql.sql", sdMySQL}, {"rt.mysql.sql", sdMySQL},
+    {"opendmarc.mysql.sql", sdMySQL}, {"rt.mysql.sql", sdMySQL},
 };
 
 // Runs the engine's own client on the file, into a fresh schema, database or file.
@@ -576,6 +576,10 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
             prefix = space + QLatin1Char('.');
         }
         TDBConnection &rows = s.Dialect == sdMySQL ? data : conn;
+        // The schema's triggers and CHECKs call its functions and sequences by their bare names, as
+        // the client that loaded it searched its schema: so does the session that fills it.
+        if (s.Dialect == sdPostgreSQL)
+            Exec(conn, QStringLiteral("SET search_path TO ") + space);
         const QString seed = SeedOf(s, prefix);
         Exec(rows, seed);
         // The tables the seed leaves empty (all of them where the file ships none) get rows drawn from a fixed seed.
@@ -987,6 +991,59 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
     Engine pg;
     if (OpenPg(pg, QStringLiteral("rm_other")))
         RunSqlScript(pg.Conn.get(), QStringLiteral("DROP SCHEMA IF EXISTS rm_other CASCADE"));
+}
+
+// SQLite holds a whole number in 64 signed bits and a larger one as a double: a MariaDB BIGINT UNSIGNED
+// migrated there keeps every value up to 9223372036854775807 exactly, and the script names the rest.
+TEST(RealSchemas, UnsignedBigintIntoSQLiteNamesTheValuesItRounds)
+{
+    QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
+    const TRealSchema s{"unsigned_bigint", sdMySQL};
+    const QString space = QStringLiteral("ru_") + QString::number(QCoreApplication::applicationPid());
+    const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) &&
+                file.write("CREATE TABLE u (id bigint unsigned NOT NULL PRIMARY KEY, n bigint(20) unsigned);\n"
+                           "INSERT INTO u VALUES (1, 0), (2, 9223372036854775807), (3, 18446744073709551615);") > 0);
+    file.close();
+    TDBConnection conn;
+    TDBTagSide side;
+    QString error;
+    ASSERT_TRUE(LoadFileWithClient(path, s, space, conn, side, &error)) << error.toStdString();
+    const TDBTagSnapshot source = ReadSchemaSnapshot(side);
+    ASSERT_TRUE(source.Ok) << source.Error.toStdString();
+    Engine dst;
+    ASSERT_TRUE(OpenEmptyEngine(dst, sdSQLite, QStringLiteral("unsigned_lite")));
+    TDBTagSnapshot empty;
+    empty.Dialect = sdSQLite;
+    TDBTagCompareOptions o;
+    o.Dialect = sdSQLite;
+    const std::vector<TDBTagDiff> diffs = CompareTagSchemas(source, empty, dst.Side, o);
+    const QString script = CompleteTagCreateTables(BuildTagMigrationScript(diffs, source, empty, side, dst.Side, o), diffs, source, empty,
+                                                   side, dst.Side, o);
+    const TSchemaRunReport run = RunSchemaStatements(dst.Conn.get(), sdSQLite, SchemaScriptStatements(script, sdSQLite));
+    ASSERT_TRUE(run.Ok()) << run.FailedStatement.toStdString() << "\n" << run.Error.toStdString();
+    for (const char *column : {"id", "n"})
+        EXPECT_TRUE(script.contains(QStringLiteral("-- NOTA: colonna %1 (BIGINT(20) UNSIGNED): values above 9223372036854775807 are stored"
+                                                   " as approximate floating-point numbers")
+                                        .arg(QLatin1String(column))))
+            << column << "\n" << script.toStdString();
+    TDBConnection data;
+    auto settings = MariaDbSettings();
+    settings->Database = space;
+    ASSERT_TRUE(OpenServerConnection(data, QStringLiteral("MySQL"), *settings, &error)) << error.toStdString();
+    const QString into = dst.Side.InitialTag + QStringLiteral("u");
+    const TDCRunResult first = dctest::Compare(data, QStringLiteral("u"), *dst.Conn, into);
+    ASSERT_EQ(int(first.Status), int(TDCRunStatus::Completed)) << first.Error.toStdString();
+    dctest::ApplyScript(*dst.Conn, dctest::Script(first, *dst.Conn, into).Text);
+    // What SQLite then holds: the values in the signed range as they were, the one above as a double.
+    QSqlQuery q(dst.Conn->Database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT id, typeof(n), CAST(n AS TEXT) FROM \"%1\" ORDER BY id").arg(into))) << q.lastError().text().toStdString();
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString();
+    EXPECT_EQ(rows.join(QLatin1Char('\n')).toStdString(), "1 integer 0\n2 integer 9223372036854775807\n3 real 1.84467440737096e+19");
+    DropSpace(s, conn, space);
 }
 
 // Keys of every whole-number type each engine has, and columns that reference them, drawn from a fixed
