@@ -165,6 +165,8 @@ struct TDBTagSnapshot {
     std::vector<TDBTagTable> Tables;
     std::vector<TDBTagView> Views;
     std::vector<TDBTagUserType> Types;
+    // The names of the functions the schema defines (PostgreSQL), which a default or CHECK may call.
+    QStringList Functions;
     // What the snapshot holds but the compare does not look at: a language key
     // ("tc.nc_expression_index") and the object it names ("t.ix_a").
     std::vector<std::pair<QString, QString>> NotCompared;

@@ -368,7 +368,55 @@ struct TMappingContext {
     // The type the column a foreign key references takes in the target (empty: unknown); the
     // referencing column takes the same, as MariaDB and PostgreSQL want a key and its references alike.
     std::function<QString(const QString &logical, const QString &column)> ReferencedType;
+    // The source schema's own functions the target lacks: a default or CHECK that calls one fails there.
+    QStringList MissingFunctions;
 };
+
+// Whether an expression calls one of the functions (by its bare, quoted or schema-qualified name)
+// outside its literals.
+bool CallsFunction(const QString &expression, const QStringList &functions)
+{
+    if (functions.isEmpty())
+        return false;
+    const qsizetype n = expression.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = expression.at(i);
+        QString name;
+        if (c == QLatin1Char('\'')) {
+            for (++i; i < n; ++i)
+                if (expression.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < n && expression.at(i + 1) == QLatin1Char('\''))
+                        ++i;
+                    else
+                        break;
+                }
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            const qsizetype close = expression.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0)
+                return false;
+            name = expression.mid(i + 1, close - i - 1);
+            i = close + 1;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            const qsizetype start = i;
+            while (i < n && (expression.at(i).isLetterOrNumber() || expression.at(i) == QLatin1Char('_') || expression.at(i) == QLatin1Char('$')))
+                ++i;
+            // An unquoted name folds to lower case, as PostgreSQL keeps it.
+            name = expression.mid(start, i - start).toLower();
+        } else {
+            ++i;
+            continue;
+        }
+        qsizetype k = i;
+        while (k < n && expression.at(k).isSpace())
+            ++k;
+        if (k < n && expression.at(k) == QLatin1Char('(') && functions.contains(name))
+            return true;
+    }
+    return false;
+}
 
 TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDialect to,
                             std::vector<std::pair<QString, QString>> *notes, QStringList *warnings,
@@ -404,6 +452,10 @@ TDBTagTable TagTableContentForTarget(const TDBTagTable &table, const TDBTagSnaps
         return own ? !TagNamesFitTarget(*own, to) : !NameFitsTarget(logical, to);
     };
     context.TableUnknown = [&](const QString &logical) { return !TableOf(target, logical) && !TableOf(source, logical); };
+    // The migration creates tables, not functions: the target has those its own schema defines.
+    for (const QString &f : source.Functions)
+        if (!target.Functions.contains(f))
+            context.MissingFunctions << f;
     if (source.Dialect != to) {
         // A reference to a column that references on is followed to the key at the chain's end; the
         // key's type is what its own mapping gives a number (a domain's by its base type).
@@ -662,6 +714,11 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
             // MariaDB names a column's CHECK after the column: the target names its own.
             m.Name.clear();
         }
+        if (CallsFunction(m.Condition, context.MissingFunctions)) {
+            note("tc.nc_own_function", table.LogicalName + QStringLiteral(": ") + k.Condition);
+            warn(QStringLiteral("-- ATTENZIONE: CHECK %1 non riportato: chiama una funzione che il target non ha").arg(k.Condition));
+            continue;
+        }
         checks.push_back(m);
     }
     // An exclusion constraint is PostgreSQL's own.
@@ -685,6 +742,15 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
     for (const TDBTagColumn &c : table.Columns)
         if (c.IsPrimaryKey)
             keyed.insert(c.Name.toUpper());
+    // Firebird indexes no expression over a BLOB either (lower(username) of a text column fails
+    // each insert): a column an expression part names is keyed too.
+    if (FirebirdFamily(to))
+        for (const TDBTagIndex &ix : table.Indexes)
+            for (const QString &e : ix.Expressions)
+                for (const TDBTagColumn &c : table.Columns)
+                    if (!e.isEmpty() && e.contains(QRegularExpression(QStringLiteral("(?<![\\w$])\"?%1\"?(?![\\w$])").arg(QRegularExpression::escape(c.Name)),
+                                                                     QRegularExpression::CaseInsensitiveOption)))
+                        keyed.insert(c.Name.toUpper());
     const bool boundsKeys = from != to && (to == sdMySQL || FirebirdFamily(to));
     if (from != to) {
         // An index keeps its kinds where the target writes them; one it cannot hold is named and left out.
@@ -775,6 +841,24 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
             indexes.push_back(std::move(ix));
         }
         t.Indexes = std::move(indexes);
+        // MariaDB and Firebird give a foreign key an index of the key's name, which their catalogues
+        // tell from no other (Firebird refuses a second of that name): an index named as a key of the
+        // table over the key's columns is the one the key brings.
+        if (from != to && (to == sdMySQL || FirebirdFamily(to)))
+            std::erase_if(t.Indexes, [&](const TDBTagIndex &ix) {
+                if (ix.IsUnique || ix.IsPrimaryKey || !ix.Predicate.isEmpty() || !ix.Expressions.isEmpty())
+                    return false;
+                return std::any_of(table.ForeignKeys.begin(), table.ForeignKeys.end(), [&](const TDBTagForeignKey &k) {
+                    if (k.Name.compare(ix.Name, Qt::CaseInsensitive) != 0 || k.Columns.size() != ix.Columns.size())
+                        return false;
+                    for (qsizetype i = 0; i < k.Columns.size(); ++i) {
+                        const QString c = spell(k.Columns[i]).isEmpty() ? k.Columns[i] : spell(k.Columns[i]);
+                        if (c.compare(ix.Columns[i], Qt::CaseInsensitive) != 0)
+                            return false;
+                    }
+                    return true;
+                });
+            });
         // MariaDB indexes each foreign key that no index leads with; PostgreSQL and SQLite index none by
         // themselves, so the index the source's catalogue holds is written.
         if (from == sdMySQL && (to == sdPostgreSQL || to == sdSQLite))
@@ -842,6 +926,12 @@ TDBTagTable MapTableContent(const TDBTagTable &table, TSQLDialect from, TSQLDial
         if (!c.AutoIncrement && c.DefaultValue.trimmed().startsWith(QLatin1String("nextval("), Qt::CaseInsensitive)) {
             note("tc.nc_sequence_default", object + QStringLiteral(" (") + c.DefaultValue + QLatin1Char(')'));
             warn(QStringLiteral("-- ATTENZIONE: default %1 della colonna %2 non riportato: la sequenza non fa parte della tabella")
+                     .arg(c.DefaultValue, c.Name));
+            c.DefaultValue.clear();
+        }
+        if (CallsFunction(c.DefaultValue, context.MissingFunctions)) {
+            note("tc.nc_own_function", object + QStringLiteral(" (") + c.DefaultValue + QLatin1Char(')'));
+            warn(QStringLiteral("-- ATTENZIONE: default %1 della colonna %2 non riportato: chiama una funzione che il target non ha")
                      .arg(c.DefaultValue, c.Name));
             c.DefaultValue.clear();
         }

@@ -357,6 +357,10 @@ TDBTagSnapshot ReadSchemaSnapshot(const TDBTagSide &side, const TDBTagReadContro
         const int nn = rows.Column(QStringLiteral("NOTNULL")), def = rows.Column(QStringLiteral("DEFVAL"));
         for (int r = 0; r < rows.Count(); ++r) {
             const QString name = Text(rows, r, nm), k = Text(rows, r, kind);
+            if (k == QLatin1String("f")) {
+                snap.Functions << name;
+                continue;
+            }
             if (snap.Types.empty() || snap.Types.back().Name != name) {
                 TDBTagUserType u;
                 u.Name = name;

@@ -356,7 +356,7 @@ QString FirebirdTriggerTiming(int code);
 struct TCatalogSnapshotSQL {
     QString Columns, Checks;
     // The types the schema defines (PostgreSQL): TYPNAME TYPKIND ITEM ITEMTYPE NOTNULL DEFVAL, an
-    // enum's label, a composite's field or a domain's CHECK a row.
+    // enum's label, a composite's field or a domain's CHECK a row; its functions' names as kind 'f'.
     QString Types;
     bool SchemaBound = false;
     // The engine whose catalogue kinds are read (PostgreSQL's for the catalogue form read through it).

@@ -236,6 +236,9 @@ TCatalogSnapshotSQL PostgresSnapshotSQL()
         " CASE WHEN co.collprovider='i' THEN COALESCE(to_jsonb(co)->>'colliculocale', to_jsonb(co)->>'colllocale', to_jsonb(co)->>'collcollate')"
         " ELSE to_jsonb(co)->>'collcollate' END, co.collisdeterministic::INT, to_jsonb(co)->>'collctype', 0"
         " FROM pg_collation co JOIN pg_namespace n ON n.oid=co.collnamespace WHERE n.nspname=(SELECT nsp FROM s)"
+        // The schema's own functions, kind 'f', by name: a default or CHECK may call one.
+        " UNION ALL SELECT DISTINCT p.proname, 'f'::\"char\", NULL, NULL, 0, NULL, 0 FROM pg_proc p JOIN pg_namespace n ON n.oid=p.pronamespace"
+        " WHERE n.nspname=(SELECT nsp FROM s)"
         " ORDER BY 1, 7, 3").arg(schema);
     // The reader's checks with the exclusion constraints, which the compare reads in the same pass.
     s.Checks = QStringLiteral(

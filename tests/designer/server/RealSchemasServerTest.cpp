@@ -45,7 +45,7 @@ const TRealSchema RealSchemas[] = {
     {"gammu.mysql.sql", sdMySQL},      {"gammu.sqlite.sql", sdSQLite},  {"gammu.mylegacy.sql", sdMySQL},
     {"rt.pg.sql", sdPostgreSQL},       {"ttrss.mysql.sql", sdMySQL},      {"gnokii.mysql.sql", sdMySQL},
     {"bacula.sqlite.sql", sdSQLite},
-    {"opendmarc.mysql.sql", sdMySQL}, {"rt.mysql.sql", sdMySQL},
+    {"davical.pgsql.sql", sdPostgreSQL}, {"opendmarc.mysql.sql", sdMySQL}, {"rt.mysql.sql", sdMySQL},
 };
 
 // Runs the engine's own client on the file, into a fresh schema, database or file.
@@ -803,6 +803,10 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
          "CREATE TABLE b (id int PRIMARY KEY, u tinyint(1) unsigned NOT NULL DEFAULT '0', z tinyint(1) zerofill DEFAULT 1,"
          " s tinyint(1) DEFAULT 0, o boolean DEFAULT true);"},
         {"serial_pg", sdPostgreSQL, "CREATE TABLE s (id serial PRIMARY KEY, b bigserial, c smallserial, d serial4, e serial8);"},
+        {"literal_casts_in_defaults", sdPostgreSQL,
+         "CREATE FUNCTION bits(text[]) RETURNS int AS 'SELECT 1' LANGUAGE sql;\n"
+         "CREATE TABLE r (id int PRIMARY KEY, a int DEFAULT bits(ARRAY['DAV::read','DAV::write']),"
+         " t timestamp DEFAULT now() + interval '1 day', d date DEFAULT date '2020-01-01', c text DEFAULT 'a' || 'it''s');"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -940,6 +944,26 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
          "CREATE TABLE p (k int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pk int, CONSTRAINT c_pk FOREIGN KEY (pk) REFERENCES p (k));",
          pgIndexes,
          "CREATE INDEX c_pk ON c USING btree (pk)\nCREATE UNIQUE INDEX c_pkey ON c USING btree (id)\nCREATE UNIQUE INDEX p_pkey ON p USING btree (k)", ""},
+        {"index_named_as_its_foreign_key", sdPostgreSQL, sdMySQL,
+         "CREATE TABLE p (id int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pid int REFERENCES p);\nCREATE INDEX c_pid_fkey ON c (pid);",
+         "SELECT CONCAT(SUBSTRING(TABLE_NAME, LENGTH('%1') + 1), ' ', REPLACE(INDEX_NAME, '%1', ''), ' ', COLUMN_NAME) FROM information_schema.STATISTICS"
+         " WHERE TABLE_SCHEMA = DATABASE() AND LEFT(TABLE_NAME, LENGTH('%1')) = '%1' AND INDEX_NAME <> 'PRIMARY'",
+         "c c_pid_fkey pid", ""},
+        {"index_named_as_its_foreign_key_fb", sdPostgreSQL, sdFirebird,
+         "CREATE TABLE p (id int PRIMARY KEY);\nCREATE TABLE c (id int PRIMARY KEY, pid int REFERENCES p);\nCREATE INDEX c_pid_fkey ON c (pid);",
+         "SELECT TRIM(RDB$INDEX_NAME) || ' ' || TRIM(RDB$RELATION_NAME) FROM RDB$INDICES WHERE RDB$INDEX_NAME NOT STARTING WITH 'RDB$' ORDER BY 1", "c_pid_fkey c", ""},
+        {"expression_index_over_a_text_fb", sdPostgreSQL, sdFirebird,
+         "CREATE TABLE u (id int PRIMARY KEY, username text NOT NULL, note text);\nCREATE UNIQUE INDEX u_name ON u (lower(username));",
+         "SELECT TRIM(RF.RDB$FIELD_NAME) || ' ' || F.RDB$FIELD_TYPE FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F"
+         " ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'u' ORDER BY 1",
+         "id 8\nnote 261\nusername 37", "tc.nc_key_text"},
+        {"own_function_in_default_and_check", sdPostgreSQL, sdPostgreSQL,
+         "CREATE FUNCTION f(text) RETURNS int AS 'SELECT length($1)' LANGUAGE sql IMMUTABLE;\n"
+         "CREATE TABLE t (id int PRIMARY KEY, n int DEFAULT f('a'), s text CHECK (f(s) < 9), k int DEFAULT abs(-1) CHECK (k > 0));",
+         "SELECT table_name || '.' || column_name || ' ' || COALESCE(column_default, '-') FROM information_schema.columns"
+         " WHERE table_schema = current_schema() UNION ALL SELECT pg_get_constraintdef(oid) FROM pg_constraint WHERE contype = 'c'"
+         " AND connamespace = current_schema()::regnamespace ORDER BY 1",
+         "CHECK ((k > 0))\nt.id -\nt.k abs('-1'::integer)\nt.n -\nt.s -", "tc.nc_own_function"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
