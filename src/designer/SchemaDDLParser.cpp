@@ -1313,6 +1313,8 @@ private:
             } else if (Is(o, "COMMENT")) {
                 if (Peek().Text.startsWith(QLatin1Char('\'')))
                     c.Comment = Unquote(Take().Text, true);
+            } else if (o.Quoted && std::all_of(o.Text.cbegin(), o.Text.cend(), [](QChar d) { return d.isDigit(); })) {
+                // PostgreSQL's [] or [n] after the type makes it an array; the options go on after it.
             } else {
                 // Anything else (ON UPDATE ..., a storage clause) belongs to this column still.
                 SkipToEndOfItem();

@@ -805,8 +805,8 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
         {"serial_pg", sdPostgreSQL, "CREATE TABLE s (id serial PRIMARY KEY, b bigserial, c smallserial, d serial4, e serial8);"},
         {"literal_casts_in_defaults", sdPostgreSQL,
          "CREATE FUNCTION bits(text[]) RETURNS int AS 'SELECT 1' LANGUAGE sql;\n"
-         "CREATE TABLE r (id int PRIMARY KEY, a int DEFAULT bits(ARRAY['DAV::read','DAV::write']),"
-         " t timestamp DEFAULT now() + interval '1 day', d date DEFAULT date '2020-01-01', c text DEFAULT 'a' || 'it''s');"},
+         "CREATE TABLE r (id int PRIMARY KEY, a int DEFAULT bits(ARRAY['DAV::read','DAV::write']), v varchar(5)[] DEFAULT ARRAY['p']::varchar[],"
+         " w varchar(5)[3] NOT NULL DEFAULT '{q}', t timestamp DEFAULT now() + interval '1 day', d date DEFAULT date '2020-01-01', c text DEFAULT 'a' || 'it''s');"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
