@@ -74,8 +74,15 @@ int main(int argc, char **argv)
     for (int run = 1; run <= runs; ++run) {
         fresh("qv_bench_import_peer");
         fresh("qv_bench_import");
-        const double peerServer = ServerCpuMs(pidFile);
-        const double cli = qvbench::RunTool(QStringLiteral("mariadb"), load, QString(), qvbench::MyEnv());
+        // The side that goes first alternates: the server writes out the first one's pages while the second runs.
+        double cli = 0, peerServer = 0;
+        const auto peer = [&] {
+            const double before = ServerCpuMs(pidFile);
+            cli = qvbench::RunTool(QStringLiteral("mariadb"), load, QString(), qvbench::MyEnv());
+            peerServer = ServerCpuMs(pidFile) - before;
+        };
+        if (run % 2)
+            peer();
         const double server = ServerCpuMs(pidFile);
         TLocalLoadProgress progress;
         QElapsedTimer t;
@@ -85,6 +92,8 @@ int main(int argc, char **argv)
         const double ms = t.nsecsElapsed() / 1e6;
         const double cpuMs = qvbench::CpuMs() - cpu;
         const double serverMs = ServerCpuMs(pidFile) - server;
+        if (run % 2 == 0)
+            peer();
         QV_BENCH_CHECK(r.Ok, "import failed: %s", qPrintable(r.Error));
         QV_BENCH_CHECK(r.Imported == rows && r.Skipped == 0, "imported %lld, skipped %lld of %lld rows", r.Imported, r.Skipped, rows);
         QV_BENCH_CHECK(qvbench::Count(q, QStringLiteral("SELECT COUNT(*) FROM qv_bench_import_peer")) == rows, "LOAD DATA did not store %lld rows", rows);
@@ -96,12 +105,12 @@ int main(int argc, char **argv)
         QV_BENCH_CHECK(differ == 0, "%lld rows differ between the program's table and LOAD DATA's", differ);
         std::printf("run %d: program %8.1f ms (CPU %8.1f ms, server %8.1f ms, %.0f rows/s) | LOAD DATA LOCAL %8.1f ms (server %8.1f ms, %.0f rows/s) | "
                     "speed ratio %.3f\n",
-                    run, ms, cpuMs, serverMs, rows * 1000.0 / ms, cli, server - peerServer, rows * 1000.0 / cli, cli / ms);
+                    run, ms, cpuMs, serverMs, rows * 1000.0 / ms, cli, peerServer, rows * 1000.0 / cli, cli / ms);
         ratios.push_back(cli / ms);
         speeds.push_back(rows * 1000.0 / ms);
     }
     qvbench::Target("MariaDB CSV import rows/s (median)", qvbench::Median(speeds), qvbench::AtLeast, 50000, "rows/s");
-    qvbench::Target("MariaDB CSV import speed / LOAD DATA LOCAL INFILE (median)", qvbench::Median(ratios), qvbench::AtLeast, 0.85, "x",
+    qvbench::Target("MariaDB CSV import speed / LOAD DATA LOCAL INFILE (median)", qvbench::Median(ratios), qvbench::AtLeast, 1.0, "x",
                     qvbench::Ratio);
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import"));
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import_peer"));
