@@ -110,8 +110,7 @@ int main(int argc, char **argv)
         speeds.push_back(rows * 1000.0 / ms);
     }
     qvbench::Target("MariaDB CSV import rows/s (median)", qvbench::Median(speeds), qvbench::AtLeast, 50000, "rows/s");
-    // The server's own work is nearly all of both sides' time (its processor time above): the program may take 1.1 of the peer's.
-    qvbench::Target("MariaDB CSV import speed / LOAD DATA LOCAL INFILE (median)", qvbench::Median(ratios), qvbench::AtLeast, 1 / 1.1, "x",
+    qvbench::Target("MariaDB CSV import speed / LOAD DATA LOCAL INFILE (median)", qvbench::Median(ratios), qvbench::AtLeast, 1.0, "x",
                     qvbench::Ratio);
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import"));
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import_peer"));
