@@ -114,7 +114,7 @@ int main(int argc, char **argv)
     std::printf("median: program %.1f ms (CPU %.1f ms, %.0f rows/s), mariadb --batch %.1f ms\n", qvbench::Median(mine),
                 qvbench::Median(cpu), rows * 1000.0 / qvbench::Median(mine), qvbench::Median(peer));
     std::printf("memory peak above idle: %ld kB for %lld rows, %ld kB for %lld rows\n", small.PeakDeltaKb, few, big.PeakDeltaKb, many);
-    qvbench::Target("MariaDB CSV export / mariadb --batch (median ratio)", qvbench::Median(ratios), qvbench::AtMost, 1.2, "x",
+    qvbench::Target("MariaDB CSV export / mariadb --batch (median ratio)", qvbench::Median(ratios), qvbench::AtMost, 1.0, "x",
                     qvbench::Ratio);
     qvbench::Target("MariaDB CSV export memory, many rows over few", (big.PeakDeltaKb - small.PeakDeltaKb) / 1024.0, qvbench::AtMost, 20,
                     "MB");
@@ -141,7 +141,7 @@ int main(int argc, char **argv)
         const bool same = c == 3 || c == 4 ? value.endsWith(engine.mid(engine.indexOf(' ') + 1)) : value == engine;
         QV_BENCH_CHECK(same, "XML row %lld, column %d: %s where the engine holds %s", probe, c + 1, element.constData(), engine.constData());
     }
-    qvbench::Target("MariaDB XML export / mariadb --xml (median ratio)", qvbench::Median(xmlRatios), qvbench::AtMost, 1.2, "x",
+    qvbench::Target("MariaDB XML export / mariadb --xml (median ratio)", qvbench::Median(xmlRatios), qvbench::AtMost, 1.0, "x",
                     qvbench::Ratio);
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_myexport"));
     return qvbench::Finish();

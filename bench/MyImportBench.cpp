@@ -11,12 +11,30 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <unistd.h>
+
 using namespace qv;
 
 namespace {
 
 const char *const Columns = "(id INT PRIMARY KEY, name VARCHAR(60), amount DECIMAL(12,2), created DATETIME(6), seen TIMESTAMP(6) NULL, active BOOLEAN, "
                             "note TEXT) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4";
+
+// The processor time the server spent so far, in ms (0 where its process
+// cannot be read): where the program's time goes beside the server's work.
+double ServerCpuMs(const QString &pidFile)
+{
+    QFile pid(pidFile);
+    if (!pid.open(QIODevice::ReadOnly))
+        return 0;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.readAll().trimmed())));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // utime and stime are the 14th and 15th fields; the name before them may hold blanks.
+    const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return f.size() > 13 ? (f[11].toDouble() + f[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK)) : 0;
+}
 
 } // namespace
 
@@ -51,11 +69,21 @@ int main(int argc, char **argv)
                            "SET note = NULLIF(@note, '')")
                 .arg(csv);
 
+    const QString pidFile = q.exec(QStringLiteral("SELECT @@pid_file")) && q.next() ? q.value(0).toString() : QString();
     std::vector<double> ratios, speeds;
     for (int run = 1; run <= runs; ++run) {
         fresh("qv_bench_import_peer");
         fresh("qv_bench_import");
-        const double cli = qvbench::RunTool(QStringLiteral("mariadb"), load, QString(), qvbench::MyEnv());
+        // The side that goes first alternates: the server writes out the first one's pages while the second runs.
+        double cli = 0, peerServer = 0;
+        const auto peer = [&] {
+            const double before = ServerCpuMs(pidFile);
+            cli = qvbench::RunTool(QStringLiteral("mariadb"), load, QString(), qvbench::MyEnv());
+            peerServer = ServerCpuMs(pidFile) - before;
+        };
+        if (run % 2)
+            peer();
+        const double server = ServerCpuMs(pidFile);
         TLocalLoadProgress progress;
         QElapsedTimer t;
         t.start();
@@ -63,6 +91,9 @@ int main(int argc, char **argv)
         const TImportResult r = RunImport(conn.Params, plan, &progress);
         const double ms = t.nsecsElapsed() / 1e6;
         const double cpuMs = qvbench::CpuMs() - cpu;
+        const double serverMs = ServerCpuMs(pidFile) - server;
+        if (run % 2 == 0)
+            peer();
         QV_BENCH_CHECK(r.Ok, "import failed: %s", qPrintable(r.Error));
         QV_BENCH_CHECK(r.Imported == rows && r.Skipped == 0, "imported %lld, skipped %lld of %lld rows", r.Imported, r.Skipped, rows);
         QV_BENCH_CHECK(qvbench::Count(q, QStringLiteral("SELECT COUNT(*) FROM qv_bench_import_peer")) == rows, "LOAD DATA did not store %lld rows", rows);
@@ -72,13 +103,14 @@ int main(int argc, char **argv)
                                                     "a.seen <=> b.seen AND a.active <=> b.active AND BINARY a.note <=> BINARY b.note"));
         const qint64 differ = rows - same;
         QV_BENCH_CHECK(differ == 0, "%lld rows differ between the program's table and LOAD DATA's", differ);
-        std::printf("run %d: program %8.1f ms (CPU %8.1f ms, %.0f rows/s) | LOAD DATA LOCAL %8.1f ms (%.0f rows/s) | speed ratio %.3f\n", run, ms,
-                    cpuMs, rows * 1000.0 / ms, cli, rows * 1000.0 / cli, cli / ms);
+        std::printf("run %d: program %8.1f ms (CPU %8.1f ms, server %8.1f ms, %.0f rows/s) | LOAD DATA LOCAL %8.1f ms (server %8.1f ms, %.0f rows/s) | "
+                    "speed ratio %.3f\n",
+                    run, ms, cpuMs, serverMs, rows * 1000.0 / ms, cli, peerServer, rows * 1000.0 / cli, cli / ms);
         ratios.push_back(cli / ms);
         speeds.push_back(rows * 1000.0 / ms);
     }
     qvbench::Target("MariaDB CSV import rows/s (median)", qvbench::Median(speeds), qvbench::AtLeast, 50000, "rows/s");
-    qvbench::Target("MariaDB CSV import speed / LOAD DATA LOCAL INFILE (median)", qvbench::Median(ratios), qvbench::AtLeast, 0.85, "x",
+    qvbench::Target("MariaDB CSV import speed / LOAD DATA LOCAL INFILE (median)", qvbench::Median(ratios), qvbench::AtLeast, 1.0, "x",
                     qvbench::Ratio);
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import"));
     qvbench::Exec(q, QStringLiteral("DROP TABLE qv_bench_import_peer"));

@@ -11,6 +11,25 @@
 
 using namespace qv;
 
+namespace {
+
+// A strict read that checks as it goes refuses a file for its encoding as the
+// check of the whole file does, or first for a record it could not read.
+void SameRefusal(const QString &path, const TLocalReadOptions &options, const TLocalRowSource &read)
+{
+    if (!options.CheckWhileReading || options.Decoding != TTextDecoding::Strict || LocalFileKindForPath(path) != TLocalFileKind::Delimited)
+        return;
+    TLocalReadOptions whole = options;
+    whole.CheckWhileReading = false;
+    QString error;
+    const std::unique_ptr<TLocalRowSource> check = MakeLocalRowSource(path, whole, &error);
+    const bool refused = check && !check->Open() && check->EncodingRefused();
+    if (read.EncodingRefused() ? !refused || check->Error() != read.Error() : refused && read.Error().isEmpty())
+        qvfuzz::Fail("a check while reading that refuses otherwise than the whole file's", read.Error());
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir dir;
@@ -30,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.EmptyAsNull = (pick & 0x20) != 0;
     options.TypeSampleRows = (pick & 0x40) ? 2 : 1000;
     options.Decoding = TTextDecoding(how & 3);
+    // A strict read checking as it goes must refuse where the whole file's check does.
+    options.CheckWhileReading = (how & 4) != 0;
     QString error;
     const std::unique_ptr<TLocalRowSource> source = MakeLocalRowSource(path, options, &error);
     if (!source)
@@ -41,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (source->EncodingRefused() &&
             (options.Decoding != TTextDecoding::Strict || c.Valid() || c.FirstBadLine < 1 || c.FirstBadOffset < 0 || c.FirstBadOffset >= qint64(size)))
             qvfuzz::Fail("a refusal for the encoding that does not say where", source->Error());
+        SameRefusal(path, options, *source);
         return 0;
     }
     const size_t columns = source->Columns().size();
@@ -54,5 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         (void)source->Position();
     }
+    SameRefusal(path, options, *source);
     return 0;
 }

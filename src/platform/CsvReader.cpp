@@ -291,6 +291,75 @@ QString DecodeUtf16(const QByteArray &units, bool le)
 
 } // namespace
 
+// Strict's check of a file read once: the bytes are checked chunk by chunk
+// as they are read, and the lines counted on the way as LocateFirstBad counts
+// them, so the refusal names the line of the first bad byte without a second
+// read (the file may be a pipe).
+struct TCsvReader::TReadCheck {
+    TReadCheck(TTextEncodingCheck &check, qint64 start) : C(check), Scan(check, start), At(start), LineStart(start) {}
+
+    // False once a bad byte was found; C then tells where.
+    bool Feed(const QByteArray &chunk, bool last)
+    {
+        Scan.Feed(chunk, last);
+        const qint64 size = chunk.size();
+        const qint64 end = C.FirstBadOffset >= 0 ? std::min(C.FirstBadOffset, At + size) : At + size;
+        const char *p = chunk.constData();
+        const qint64 n = end - At;
+        const char *nl = nullptr, *cr = nullptr; // the next of each, looked for again once passed
+        bool noNl = false, noCr = false;
+        for (qint64 i = 0; i < n;) {
+            if (!noNl && (!nl || nl < p + i))
+                noNl = !(nl = static_cast<const char *>(std::memchr(p + i, '\n', size_t(n - i))));
+            if (!noCr && (!cr || cr < p + i))
+                noCr = !(cr = static_cast<const char *>(std::memchr(p + i, '\r', size_t(n - i))));
+            const char *next = noNl ? (noCr ? nullptr : cr) : noCr ? nl : std::min(nl, cr);
+            if (!next)
+                break;
+            const qint64 k = next - p;
+            // A line feed right after a carriage return ends no further line.
+            if (*next == '\r' || !(k > 0 ? p[k - 1] == '\r' : Cr))
+                ++Line;
+            LineStart = At + k + 1;
+            i = k + 1;
+        }
+        if (n > 0)
+            Cr = p[n - 1] == '\r';
+        if (C.FirstBadOffset < 0 || C.FirstBadOffset >= At + size) {
+            // The head of the line the next chunk continues.
+            if (LineStart >= At)
+                Head = chunk.mid(LineStart - At, 240);
+            else if (Head.size() < 240)
+                Head += chunk.left(240 - Head.size());
+            At += size;
+            return true;
+        }
+        C.FirstBadLine = Line;
+        C.FirstBadColumn = C.FirstBadOffset - LineStart + 1;
+        QByteArray bytes = LineStart >= At ? chunk.mid(LineStart - At, 240) : (Head + chunk).left(240);
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n' || bytes[i] == '\r') {
+                bytes.truncate(i);
+                break;
+            }
+        }
+        C.FirstBadLineBytes = bytes;
+        return false;
+    }
+
+    TTextEncodingCheck &C;
+    TUtf8Check Scan;
+    qint64 At;                // the file offset of the next chunk
+    qint64 Line = 1;
+    qint64 LineStart;
+    bool Cr = false;          // the last byte counted was a carriage return
+    QByteArray Head;          // the first bytes of the line at LineStart
+};
+
+TCsvReader::TCsvReader(char separator, TTextDecoding decoding) : FSeparator(separator), FDecoding(decoding) {}
+
+TCsvReader::~TCsvReader() = default;
+
 bool IsValidUtf8(const char *data, qsizetype size)
 {
     bool bad = false;
@@ -403,7 +472,10 @@ bool TCsvReader::Open(const QString &path, QString *error)
         return true;
     }
     const qint64 skip = BomSize(FCheck.Encoding);
-    if (FDecoding == TTextDecoding::Strict) {
+    FReadCheck.reset();
+    if (FDecoding == TTextDecoding::Strict && FCheckWhileReading) {
+        FReadCheck = std::make_unique<TReadCheck>(FCheck, skip);
+    } else if (FDecoding == TTextDecoding::Strict) {
         // One pass over the whole file before any row: a file with a byte
         // that is not UTF-8 anywhere is refused before the caller stores a row.
         FFile.seek(skip);
@@ -459,6 +531,12 @@ bool TCsvReader::Fill()
     FBuf.erase(0, FPos);
     FPos = 0;
     const QByteArray chunk = FFile.read(ChunkSize);
+    if (FReadCheck && !FReadCheck->Feed(chunk, chunk.isEmpty())) {
+        FEof = true;
+        FEncodingRefused = true;
+        FError = EncodingProblemText(FCheck);
+        return false;
+    }
     if (chunk.isEmpty()) {
         FEof = true;
         if (FFile.error() != QFileDevice::NoError && FError.isEmpty())
@@ -489,7 +567,8 @@ bool TCsvReader::Next()
                 ++FPos;
                 for (;;) {
                     if (AtEnd()) {
-                        FError = QStringLiteral("Line %1: the quoted field that starts on this line is not closed").arg(FRecordLine);
+                        if (FError.isEmpty()) // not a refused byte that ended the reading
+                            FError = QStringLiteral("Line %1: the quoted field that starts on this line is not closed").arg(FRecordLine);
                         return false;
                     }
                     const size_t q = FBuf.find('"', FPos);

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,13 +57,17 @@ char DetectSeparator(std::string_view firstLine);
 
 class TCsvReader {
 public:
-    explicit TCsvReader(char separator = ',', TTextDecoding decoding = TTextDecoding::Strict)
-        : FSeparator(separator), FDecoding(decoding)
-    {
-    }
+    explicit TCsvReader(char separator = ',', TTextDecoding decoding = TTextDecoding::Strict);
     TCsvReader(const TCsvReader &) = delete;
     TCsvReader &operator=(const TCsvReader &) = delete;
 
+    ~TCsvReader();
+
+    // Strict checks the bytes as the records are read instead of the whole
+    // file before the first: a bad byte then ends the reading where it is
+    // met, with the same refusal. For a caller that takes back what it did
+    // with the records before; the file is read once.
+    void CheckWhileReading() { FCheckWhileReading = true; }
     // separator 0: detected from the first line. False with the reason, also
     // for a file that Strict refuses (EncodingRefused, Check tell where).
     bool Open(const QString &path, QString *error);
@@ -89,8 +94,12 @@ private:
     bool AtEnd() { return FPos >= FBuf.size() && !Fill(); }
     void Prepare();
 
+    struct TReadCheck;
+
     char FSeparator;
     TTextDecoding FDecoding;
+    bool FCheckWhileReading = false;
+    std::unique_ptr<TReadCheck> FReadCheck;
     QFile FFile;
     bool FFromFile = false;
     bool FEof = false;

@@ -23,8 +23,7 @@ qint64 TrailingNumber(const QString &message)
 // The bytes LOAD DATA LOCAL INFILE reads, whatever file the server names;
 // without them (null user data) the server is refused any file.
 struct TInfileFeed {
-    const char *Data = nullptr;
-    size_t Left = 0;
+    const TMyStatement::TLoadPull *Pull = nullptr;
 };
 int FeedInit(void **feed, const char *, void *userData)
 {
@@ -33,12 +32,7 @@ int FeedInit(void **feed, const char *, void *userData)
 }
 int FeedRead(void *feed, char *buffer, unsigned size)
 {
-    auto *f = static_cast<TInfileFeed *>(feed);
-    const size_t n = std::min(size_t(size), f->Left);
-    std::memcpy(buffer, f->Data, n);
-    f->Data += n;
-    f->Left -= n;
-    return int(n);
+    return int((*static_cast<TInfileFeed *>(feed)->Pull)(buffer, size));
 }
 void FeedEnd(void *) {}
 int FeedError(void *, char *message, unsigned size)
@@ -235,13 +229,24 @@ bool TMyStatement::CanLoadData() const
 
 bool TMyStatement::LoadData(std::string_view sql, std::string_view data, qint64 *rows, unsigned *warnings, TMyRefusal *refusal)
 {
+    const TLoadPull pull = [&data](char *buffer, size_t size) {
+        const size_t n = std::min(size, data.size());
+        std::memcpy(buffer, data.data(), n);
+        data.remove_prefix(n);
+        return n;
+    };
+    return LoadData(sql, pull, rows, warnings, refusal);
+}
+
+bool TMyStatement::LoadData(std::string_view sql, const TLoadPull &pull, qint64 *rows, unsigned *warnings, TMyRefusal *refusal)
+{
     if (!CanLoadData()) {
         refusal->Message = QStringLiteral("the client library cannot load data from memory");
         return false;
     }
     if (FPending && !Finish(refusal))
         return false;
-    TInfileFeed feed{data.data(), data.size()};
+    TInfileFeed feed{&pull};
     const unsigned on = 1;
     MyClient().Options(FHandle, MyOptLocalInfile, &on);
     MyClient().SetInfileHandler(FHandle, FeedInit, FeedRead, FeedEnd, FeedError, &feed);

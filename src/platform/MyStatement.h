@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,11 @@ public:
     // file the server asks for; afterwards the connection sends no file at
     // all. False with the refusal; else the rows it stored and its warnings.
     bool LoadData(std::string_view sql, std::string_view data, qint64 *rows, unsigned *warnings, TMyRefusal *refusal);
+    // The same with the file's bytes asked for as the server reads them:
+    // pull fills at most size bytes and says how many, 0 at the end. Runs
+    // on any one thread while no other touches the connection.
+    using TLoadPull = std::function<size_t(char *buffer, size_t size)>;
+    bool LoadData(std::string_view sql, const TLoadPull &pull, qint64 *rows, unsigned *warnings, TMyRefusal *refusal);
 
     // A statement of params placeholders prepared once on the server and run
     // again and again with the values bound in the binary protocol, so the

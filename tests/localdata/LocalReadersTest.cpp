@@ -266,3 +266,67 @@ TEST(LocalLoad, TableKeys)
     EXPECT_EQ(LocalTableKey(QStringLiteral("/d/Orders.CDS")), QStringLiteral("ORDERS"));
     EXPECT_EQ(LocalTableKey(QStringLiteral("caf\u00e9")), QStringLiteral("CAF\u00e9"));
 }
+
+// A strict read that checks the bytes as it goes (the import's, which reads
+// its file once) refuses a file exactly where the check of the whole file
+// before the first record does: the same line, byte and line text, also
+// where the bad byte, a line or a CR LF pair straddles the reader's 1 MB
+// chunks, and it reads every record of a file that is valid.
+TEST(LocalReaders, ACheckWhileReadingRefusesWhereTheWholeFileCheckDoes)
+{
+    const auto lines = [](int n, const char *eol) {
+        QByteArray b = "a,b\n";
+        for (int i = 0; i < n; ++i)
+            b += QByteArray::number(i) + ",\"text " + QByteArray::number(i % 97) + '"' + eol;
+        return b;
+    };
+    const QByteArray lf = lines(90000, "\n"), crlf = lines(90000, "\r\n"), cr = lines(90000, "\r");
+    const qsizetype chunk = 1 << 20;
+    const auto at = [](QByteArray b, qsizetype i, const QByteArray &bytes) { return b.insert(i, bytes); };
+    // A CR ends the first chunk, its LF begins the next (the filler before a closing quote).
+    const qsizetype k = crlf.indexOf("\r\n", chunk - 40);
+    const QByteArray crlfSplit = crlf.left(k - 1) + QByteArray(int(chunk - 1 - k), 'x') + crlf.mid(k - 1);
+    const QByteArray longLine = "a\n" + QByteArray(int(chunk + 300), 'y') + "\xC3\n";
+    struct Case {
+        const char *Name;
+        QByteArray Bytes;
+        bool Refused;
+    } cases[] = {
+        {"valid LF", lf, false},
+        {"valid CR LF across a chunk", crlfSplit, false},
+        {"early LF", at(lf, 500, "\xE9"), true},
+        {"late LF", at(lf, lf.size() - 5, "\xE9"), true},
+        {"first byte of the second chunk", at(lf, chunk, "\xFF"), true},
+        {"a sequence cut by the chunk", at(lf, chunk - 1, "\xE6\x9D"), true},
+        {"late CR LF", at(crlf, crlf.size() - 3, "\x80"), true},
+        {"CR LF split, then a bad byte", at(crlfSplit, chunk + 20, "\xC0"), true},
+        {"late CR", at(cr, cr.size() - 2, "\xF5"), true},
+        {"a line longer than a chunk", longLine, true},
+        {"cut at the end", lf + "\xE2\x82", true},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + at(lf, chunk + 7, "\xE9"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = WriteFixture(QStringLiteral("check.csv"), c.Bytes);
+        TCsvReader whole(','), reading(',');
+        reading.CheckWhileReading();
+        QString wholeError, readingError;
+        qint64 wholeRecords = 0, readingRecords = 0;
+        if (whole.Open(path, &wholeError))
+            while (whole.Next())
+                ++wholeRecords;
+        ASSERT_TRUE(reading.Open(path, &readingError)) << readingError.toStdString();
+        while (reading.Next())
+            ++readingRecords;
+        EXPECT_EQ(whole.EncodingRefused(), c.Refused) << wholeError.toStdString();
+        EXPECT_EQ(reading.EncodingRefused(), c.Refused);
+        if (c.Refused) {
+            EXPECT_EQ(reading.Error(), wholeError);
+            EXPECT_EQ(reading.Check().FirstBadOffset, whole.Check().FirstBadOffset);
+            EXPECT_EQ(reading.Check().FirstBadLineBytes, whole.Check().FirstBadLineBytes);
+        } else {
+            EXPECT_TRUE(reading.Error().isEmpty()) << reading.Error().toStdString();
+            EXPECT_EQ(readingRecords, wholeRecords);
+        }
+    }
+}

@@ -258,6 +258,8 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
     QString reason;
     TLocalReadOptions options;
     options.Decoding = plan.Decoding;
+    // The transaction takes back the rows before a bad byte: the file is read once.
+    options.CheckWhileReading = true;
     std::unique_ptr<TLocalRowSource> src = MakeLocalRowSource(plan.Path, options, &reason);
     if (!src || !src->Open()) {
         r.Error = src ? src->Error() : reason;
@@ -331,7 +333,7 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
     // again from memory batch by batch, where the refused row is found and
     // skipped or named. The file is read once either way.
     if (writer->Streams()) {
-        constexpr size_t SegmentBatches = 4;
+        const size_t SegmentBatches = writer->StreamSegmentBatches();
         TBatchReader reader(*src, target, *writer, progress, int(SegmentBatches));
         std::vector<THeldBatch *> segment; // sent into the open statement
         auto release = [&] {
@@ -388,9 +390,9 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
                 reader.Recycle(next);
                 break;
             }
-            if (next->AnyNullInRequired()) {
-                // The batches name the row; the stream before it ends first.
-                const bool going = endSegment() && store.Runs(*next);
+            if (next->AnyNullInRequired() || !writer->StreamTakes(*next)) {
+                // The batch goes alone (its rows named where NULL is refused); the stream before it ends first.
+                const bool going = endSegment() && storeAlone(*next, nullptr);
                 reader.Recycle(next);
                 if (!going)
                     return abandon(store.StopError());

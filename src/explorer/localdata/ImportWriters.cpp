@@ -13,7 +13,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <charconv>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace qv {
 
@@ -54,6 +59,7 @@ void THeldBatch::Clear()
     Cells.clear();
     Texts.clear();
     Encoded.clear();
+    Apart = false;
     FAnyNullInRequired = false;
 }
 
@@ -588,7 +594,10 @@ public:
     // false for any other text, and outside the years CONVERT_TZ covers.
     static bool ZonedTimeUtc(std::string_view s, std::string &utc)
     {
-        if (s.size() < 17 || !IsIsoDateTime(s))
+        // The zone's mark first: most time stamps have none, and this runs for each.
+        const bool marked = s.size() >= 17 && (s.back() == 'Z' || (s.size() >= 22 && (s[s.size() - 6] == '+' || s[s.size() - 6] == '-') &&
+                                                                    s[s.size() - 3] == ':'));
+        if (!marked || !IsIsoDateTime(s))
             return false;
         const char last = s.back();
         int offset = 0; // minutes east of UTC
@@ -640,16 +649,22 @@ private:
     TMyRefusal FSendRefusal;
 };
 
-// MySQL where the server takes LOAD DATA LOCAL INFILE: each batch goes as the
-// file of one such statement, its tab-separated text made on the reading
-// thread, so the server bulk-loads it. A local load turns the server's
+// MySQL where the server takes LOAD DATA LOCAL INFILE: the batches go as the
+// file of such a statement, their tab-separated text made on the reading
+// thread, so the server bulk-loads them. A local load turns the server's
 // refusals into warnings and goes on, so a load with any warning is taken
-// back to its savepoint and its rows go through the INSERTs, which store them
-// exactly as without the load or refuse them with the row; so do batches
-// holding bytes for a column of text.
+// back to its savepoint and its batches go again one by one, each as a load
+// of its own and, where that warns too, through the INSERTs, which store the
+// rows exactly as without the load or refuse them with the row; so do
+// batches holding bytes for a column of text.
 class TMyLoadWriter : public TImportWriter {
 public:
     explicit TMyLoadWriter(const TImportTarget &t) : FTarget(t), FInsert(t, false), FMy(t.Db), FSavepoint(t.Db) { FInsert.LeaveEncoded(); }
+    ~TMyLoadWriter() override
+    {
+        if (FStream)
+            EndStream(true, nullptr);
+    }
 
     // False when the server, the client library, the table or one of its columns does not take the load.
     bool Init()
@@ -725,35 +740,73 @@ public:
     // The server stores a row in about three times the reading of one.
     size_t FirstBatchRows() const override { return 1000; }
 
+    // A time stamp with a zone needs the statement that converts it, bytes
+    // for a column of text the INSERTs: such a batch goes outside the stream.
     void EncodeRow(THeldBatch &b) const override
     {
         const size_t row = b.Size() - 1;
+        std::string utc;
         for (int i = 0; i < int(FTarget.Columns.size()); ++i) {
             if (i)
                 b.Encoded += '\t';
-            AppendField(b.Encoded, b, b.Held(row, i), FTarget.Types[size_t(i)].id());
+            const THeldCell &c = b.Held(row, i);
+            const int type = FTarget.Types[size_t(i)].id();
+            if (c.Kind == TLocalCell::Blob)
+                b.Apart = b.Apart || !FBytes[size_t(i)];
+            else if (FZoned[size_t(i)] && !b.Apart && !b.IsNull(c))
+                b.Apart = TMyInsertWriter::ZonedTimeUtc(b.Text(c), utc);
+            AppendField(b.Encoded, b, c, type);
         }
         b.Encoded += '\n';
         b.EndEncodedRow();
     }
 
-    // The batch is stored here, so that Finish after a cancel waits for nothing.
-    void Start(const THeldBatch &b) override
-    {
-        FStartRefusal = TImportRefusal();
-        FStored = Load(b, 0, b.Size()) || Insert(b, 0, b.Size(), &FStartRefusal);
-    }
-
-    bool Finish(const THeldBatch &, TImportRefusal *why) override
-    {
-        if (!FStored)
-            *why = FStartRefusal;
-        return FStored;
-    }
-
     bool Store(const THeldBatch &b, size_t from, size_t to, TImportRefusal *why) override
     {
         return (to - from > 1 && Load(b, from, to)) || Insert(b, from, to, why);
+    }
+
+    // The batches go as the file of one LOAD DATA that a thread of its own
+    // runs, which the client library asks for the next bytes as the server
+    // takes them: the server stores rows without a pause between batches.
+    bool Streams() const override { return true; }
+    bool StreamTakes(const THeldBatch &b) const override { return FLoadOn && !b.Apart; }
+
+    bool StreamBatch(const THeldBatch &b) override
+    {
+        if (!StreamTakes(b))
+            return false;
+        if (!FStream) {
+            if (!FSavepoint.exec(QStringLiteral("SAVEPOINT qv_import_stream")))
+                return false;
+            FStream = std::make_unique<TLoadStream>();
+            TLoadStream *s = FStream.get();
+            s->Thread = std::thread([this, s] {
+                const TMyStatement::TLoadPull pull = [s](char *buffer, size_t size) { return s->Pull(buffer, size); };
+                s->Ran = FMy.LoadData(FLoadSql, pull, &s->Stored, &s->Warnings, &s->Refusal);
+            });
+        }
+        FStream->Push(b.EncodedRows(0, b.Size()));
+        FStream->Rows += qint64(b.Size());
+        return true;
+    }
+
+    bool EndStream(bool abandon, TImportRefusal *why) override
+    {
+        if (!FStream)
+            return false;
+        FStream->End(abandon);
+        FStream->Thread.join();
+        const std::unique_ptr<TLoadStream> s = std::move(FStream);
+        // The server's refusals of single rows come as warnings; the caller stores the batches again, where they are found.
+        const bool ok = !abandon && s->Ran && s->Warnings == 0 && s->Stored == s->Rows;
+        FSavepoint.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qv_import_stream") : QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
+        FLoadOn = FLoadOn && (s->Ran || abandon); // a load the server refuses outright is not tried again
+        if (!ok && why) {
+            why->Message = s->Ran ? QString() : s->Refusal.Message;
+            why->Row = -1;
+        }
+        return ok;
     }
 
 private:
@@ -878,17 +931,65 @@ private:
         return !guard || FSavepoint.exec(QStringLiteral("RELEASE SAVEPOINT qv_import_rows"));
     }
 
+    // The bytes of the batches sent into the running load, handed to its thread.
+    struct TLoadStream {
+        std::thread Thread;
+        qint64 Rows = 0; // sent
+        // Set by the thread once the statement ended.
+        bool Ran = false;
+        qint64 Stored = 0;
+        unsigned Warnings = 0;
+        TMyRefusal Refusal;
+
+        void Push(std::string_view rows)
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FQueue.push_back(rows);
+            FChanged.notify_one();
+        }
+        // No more bytes; abandon: not even those sent and not read yet.
+        void End(bool abandon)
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FEnded = true;
+            if (abandon)
+                FQueue.clear();
+            FChanged.notify_one();
+        }
+        size_t Pull(char *buffer, size_t size)
+        {
+            while (FCurrent.empty()) {
+                std::unique_lock<std::mutex> lock(FMutex);
+                FChanged.wait(lock, [this] { return !FQueue.empty() || FEnded; });
+                if (FQueue.empty())
+                    return 0;
+                FCurrent = FQueue.front();
+                FQueue.pop_front();
+            }
+            const size_t n = std::min(size, FCurrent.size());
+            std::memcpy(buffer, FCurrent.data(), n);
+            FCurrent.remove_prefix(n);
+            return n;
+        }
+
+    private:
+        std::mutex FMutex;
+        std::condition_variable FChanged;
+        std::deque<std::string_view> FQueue;
+        std::string_view FCurrent; // read only by the thread
+        bool FEnded = false;
+    };
+
     const TImportTarget &FTarget;
     TMyInsertWriter FInsert;
     TMyStatement FMy;
     QSqlQuery FSavepoint;
+    std::unique_ptr<TLoadStream> FStream;
     std::string FLoadSql;
     std::string FZonedSql;  // the load with the zones' conversion, empty without a time stamp column
     std::string FZonedData; // the rows for it
     std::vector<bool> FBytes, FZoned; // each column takes bytes; may take a time stamp with a zone
     bool FLoadOn = true;
-    bool FStored = false; // the batch of Start
-    TImportRefusal FStartRefusal;
 };
 
 // SQLite: one prepared row statement stepped for each row on the library

@@ -66,6 +66,9 @@ public:
     std::vector<THeldCell> Cells;
     std::string Texts;
     std::string Encoded;
+    // Set by the writer's EncodeRow: a row that the stream's statement cannot
+    // take, so the batch goes in a statement of its own.
+    bool Apart = false;
 
 private:
     const TImportTarget *FTarget;
@@ -105,6 +108,12 @@ public:
     // Whether every batch can go into one statement that runs as long as the
     // import (PostgreSQL's COPY), so the server never waits between batches.
     virtual bool Streams() const { return false; }
+    // Whether the batch can go into that statement; one that cannot goes alone
+    // after the batches before it were stored.
+    virtual bool StreamTakes(const THeldBatch &batch) const { return !batch.Apart; }
+    // The batches one statement of the stream takes before it ends and the
+    // next starts: a refused row takes back those, held until then.
+    virtual size_t StreamSegmentBatches() const { return 4; }
     // Sends the batch's rows into that statement, starting it for the first
     // batch; false when the statement could not start.
     virtual bool StreamBatch(const THeldBatch &) { return false; }

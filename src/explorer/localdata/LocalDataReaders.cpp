@@ -202,7 +202,11 @@ QString EmptyFileText() { return QStringLiteral("the file holds no data"); }
 // Delimited text: the header names the columns, the first rows decide their types.
 class TDelimitedSource : public TLocalRowSource {
 public:
-    TDelimitedSource(const QString &path, const TLocalReadOptions &o) : FPath(path), FOptions(o), FReader(o.Separator, o.Decoding) {}
+    TDelimitedSource(const QString &path, const TLocalReadOptions &o) : FPath(path), FOptions(o), FReader(o.Separator, o.Decoding)
+    {
+        if (o.CheckWhileReading)
+            FReader.CheckWhileReading();
+    }
 
     bool Open() override
     {
@@ -213,6 +217,8 @@ public:
             return false;
         if (!FReader.Next()) {
             FError = FReader.Error().isEmpty() ? EmptyFileText() : FReader.Error();
+            FEncoding = FReader.Check();
+            FEncodingRefused = FReader.EncodingRefused();
             return false;
         }
         for (int i = 0; i < FReader.FieldCount(); ++i) {

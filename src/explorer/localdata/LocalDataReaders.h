@@ -62,6 +62,9 @@ struct TLocalReadOptions {
     // How text files are read; Strict refuses a file with a byte that is not valid in its encoding.
     TTextDecoding Decoding = TTextDecoding::Strict;
     bool EmptyAsNull = false; // an empty delimited field becomes NULL instead of an empty text
+    // Strict checks a delimited file's bytes as its rows are read: a bad byte
+    // ends the rows there (for a reader that takes back what it stored).
+    bool CheckWhileReading = false;
     int TypeSampleRows = 1000;
 };
 

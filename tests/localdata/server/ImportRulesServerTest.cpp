@@ -90,6 +90,70 @@ protected:
     TDBConnection Conn;
 };
 
+// A file that can be read only once: bytes written into a pipe, which the
+// first reader empties (a second read finds nothing, and too few rows come).
+// Reopened tells whether a reader opened the pipe again after letting it go.
+class TPipeFile {
+public:
+    TPipeFile(const QString &path, const QByteArray &bytes) : FPath(QFile::encodeName(path))
+    {
+        QFile::remove(path);
+        FMade = mkfifo(FPath.constData(), 0600) == 0;
+        if (FMade)
+            FFeed = std::thread([this, bytes] { Feed(bytes); });
+    }
+    ~TPipeFile()
+    {
+        Stop();
+        QFile::remove(QFile::decodeName(FPath));
+    }
+    bool Made() const { return FMade; }
+    // Call once the reader is done.
+    int Reopened()
+    {
+        Stop();
+        return FReopened;
+    }
+
+private:
+    void Feed(const QByteArray &bytes)
+    {
+        const int fd = open(FPath.constData(), O_WRONLY);
+        for (qsizetype at = 0; fd >= 0 && at < bytes.size();) {
+            const ssize_t n = write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        close(fd);
+        // A writer's opening fails while no reader holds the pipe: once the
+        // import let it go, a reader that holds it again opened it again.
+        bool closed = false;
+        while (!FDone) {
+            const int again = open(FPath.constData(), O_WRONLY | O_NONBLOCK);
+            if (again < 0) {
+                closed = closed || errno == ENXIO;
+            } else {
+                FReopened += closed ? 1 : 0;
+                close(again);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void Stop()
+    {
+        FDone = true;
+        if (FFeed.joinable())
+            FFeed.join();
+    }
+
+    QByteArray FPath;
+    bool FMade = false;
+    std::atomic_bool FDone{false};
+    std::atomic_int FReopened{0};
+    std::thread FFeed;
+};
+
 } // namespace
 
 TEST_P(ImportRules, TextsArriveByteForByte)
@@ -154,13 +218,14 @@ TEST_P(ImportRules, RefusedRowsAnywhereInABatchAreFoundOnceEach)
 }
 
 // PostgreSQL takes the batches of a run in a few COPYs, four batches each:
-// the eight batches' rows share two transaction ids. A refused row in a late
-// batch takes its COPY back, whose batches then store every good row once; a
-// cancel in the stream keeps nothing.
-TEST_P(ImportRules, PostgreSQLStreamsTheBatchesAsOneCopy)
+// the eight batches' rows share two transaction ids. MariaDB takes them in a
+// few LOAD DATA statements alike. A refused row in a late batch takes its
+// statement back, whose batches then store every good row once; a cancel in
+// the stream keeps nothing.
+TEST_P(ImportRules, StreamsTheBatchesInAFewStatements)
 {
-    if (E().Dialect != sdPostgreSQL)
-        GTEST_SKIP() << "a PostgreSQL path";
+    if (E().Dialect == sdFirebird)
+        GTEST_SKIP() << "a row statement for each row";
     const int rows = 60000; // six batches
     const auto file = [&](int bad) {
         QByteArray csv = "id,n\n";
@@ -191,11 +256,12 @@ TEST_P(ImportRules, PostgreSQLStreamsTheBatchesAsOneCopy)
         EXPECT_TRUE(r.Error.startsWith(c.Error)) << r.Error.toStdString();
         EXPECT_EQ(r.Skipped, c.Bad && c.Skip ? 1 : 0);
         QSqlQuery q(Conn.Database());
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) || ' ' || coalesce(sum(n), 0), count(DISTINCT xmin::text) FROM qv_imp_rules")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*), coalesce(sum(n), 0) FROM qv_imp_rules")));
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toString(), c.Stored) << "every good row once";
-        if (c.Streamed) {
-            EXPECT_EQ(q.value(1).toInt(), 2);
+        EXPECT_EQ(q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString(), c.Stored) << "every good row once";
+        if (c.Streamed && E().Dialect == sdPostgreSQL) {
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(DISTINCT xmin::text) FROM qv_imp_rules")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 2);
         }
     }
 
@@ -232,33 +298,8 @@ TEST_P(ImportRules, PostgreSQLReadsAFileWithARefusedRowOnce)
         SCOPED_TRACE(skip ? "skipped" : "stops");
         Run(QStringLiteral("DROP TABLE qv_imp_rules"), true);
         Run(QStringLiteral("CREATE TABLE qv_imp_rules (id INTEGER NOT NULL PRIMARY KEY, n INTEGER)"));
-        QFile::remove(pipe);
-        ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        std::atomic_bool done{false};
-        std::atomic_int reopened{0};
-        std::thread feed([&] {
-            const int fd = open(QFile::encodeName(pipe).constData(), O_WRONLY);
-            for (qsizetype at = 0; fd >= 0 && at < csv.size();) {
-                const ssize_t n = write(fd, csv.constData() + at, size_t(csv.size() - at));
-                if (n <= 0)
-                    break;
-                at += n;
-            }
-            close(fd);
-            // A writer's opening fails while no reader holds the pipe: once the
-            // import let it go, a reader that holds it again opened it again.
-            bool closed = false;
-            while (!done) {
-                const int again = open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-                if (again < 0) {
-                    closed = closed || errno == ENXIO;
-                } else {
-                    reopened += closed ? 1 : 0;
-                    close(again);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
+        TPipeFile file(pipe, csv);
+        ASSERT_TRUE(file.Made());
         TImportPlan plan;
         plan.Table = QStringLiteral("qv_imp_rules");
         plan.Dialect = sdPostgreSQL;
@@ -267,9 +308,7 @@ TEST_P(ImportRules, PostgreSQLReadsAFileWithARefusedRowOnce)
         plan.SkipRowsWithErrors = skip;
         plan.Mapping = {{0, QStringLiteral("id")}, {1, QStringLiteral("n")}};
         const TImportResult r = RunImportOn(Conn.Database(), plan, nullptr);
-        done = true;
-        feed.join();
-        EXPECT_EQ(reopened, 0) << "the file was opened again";
+        EXPECT_EQ(file.Reopened(), 0) << "the file was opened again";
         QSqlQuery q(Conn.Database());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) || ' ' || coalesce(sum(n), 0) FROM qv_imp_rules")));
         ASSERT_TRUE(q.next());
@@ -285,7 +324,59 @@ TEST_P(ImportRules, PostgreSQLReadsAFileWithARefusedRowOnce)
             EXPECT_EQ(q.value(0).toString(), QStringLiteral("0 0")) << "a stopped run stores nothing";
         }
     }
-    QFile::remove(pipe);
+}
+
+// A strict import checks the bytes as it reads the rows: the file is read
+// once (from a pipe, which holds its bytes for one reader only), and a bad
+// byte past the first batches stops the run with the whole check's refusal,
+// its line named, nothing of the file stored.
+TEST_P(ImportRules, AStrictImportReadsItsFileOnce)
+{
+    const int rows = 60000;
+    QByteArray csv = "id,t\n";
+    for (int i = 1; i <= rows; ++i)
+        csv += QByteArray::number(i) + (i % 7 ? ",caf\xC3\xA9 " + QByteArray::number(i) : ",\"a, \"\"b\"\"" + QByteArray::number(i) + '"') + '\n';
+    const qsizetype last = csv.lastIndexOf(",caf");
+    const QByteArray bad = csv.left(last + 4) + '\xE9' + csv.mid(last + 6); // Latin-1 on the last line
+    const bool upper = E().Dialect == sdFirebird;
+    const QString pipe = ScratchDir() + QStringLiteral("/strict.csv");
+    struct Case {
+        const char *Name;
+        QByteArray Bytes;
+        QString Error;
+        QString Stored;
+    } cases[] = {
+        {"valid", csv, QString(), QStringLiteral("%1").arg(rows)},
+        {"a bad byte on the last line", bad,
+         QStringLiteral("Line %1 holds the byte 0xe9 (byte %2 of the line), which is not valid UTF-8; the file's encoding must be chosen")
+             .arg(rows + 1)
+             .arg(QByteArray::number(rows).size() + 5),
+         QStringLiteral("0")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Run(QStringLiteral("DROP TABLE qv_imp_rules"), true);
+        Run(QStringLiteral("CREATE TABLE qv_imp_rules (id INTEGER NOT NULL PRIMARY KEY, t %1)").arg(QLatin1String(E().Text)));
+        TPipeFile file(pipe, c.Bytes);
+        ASSERT_TRUE(file.Made());
+        TImportPlan plan;
+        plan.Table = upper ? QStringLiteral("QV_IMP_RULES") : QStringLiteral("qv_imp_rules");
+        plan.Dialect = E().Dialect;
+        plan.Path = pipe;
+        plan.Decoding = TTextDecoding::Strict;
+        plan.Mapping = {{0, upper ? QStringLiteral("ID") : QStringLiteral("id")}, {1, upper ? QStringLiteral("T") : QStringLiteral("t")}};
+        const TImportResult r = RunImportOn(Conn.Database(), plan, nullptr);
+        EXPECT_EQ(file.Reopened(), 0) << "the file was opened again";
+        EXPECT_EQ(r.Ok, c.Error.isEmpty());
+        EXPECT_EQ(r.Error, c.Error);
+        EXPECT_EQ(QString::number(Column(QStringLiteral("id")).size()), c.Stored);
+        if (c.Error.isEmpty()) {
+            const QStringList t = Column(QStringLiteral("t"));
+            ASSERT_EQ(t.size(), rows);
+            EXPECT_EQ(t[6], QStringLiteral("a, \"b\"7"));
+            EXPECT_EQ(t[rows - 1], QStringLiteral("caf\u00e9 %1").arg(rows));
+        }
+    }
 }
 
 // MariaDB's INSERTs (where the server takes no local load) bind the values
