@@ -4,7 +4,8 @@
 // on its own in all four, as the clients run a script. The rows are counted after each.
 // Then a plain dump of a PostgreSQL database (192 MB, 8 MB in CI: COPY rows, keys,
 // indexes) restored into an empty database by the editor's script run of its text
-// and by psql -f, pairs alternating: the rows and the catalogue after each are the
+// and by psql -f, pairs alternating, each side on a server checkpointed and
+// holding neither restore: the rows and the catalogue after each are the
 // same, the time at most the client's, and the memory the run takes above the text
 // well under 100 MB.
 // Needs QV_TEST_PG_* and QV_TEST_MYSQL_* (source build/servers.env).
@@ -119,19 +120,29 @@ void RestoreDump(const QTemporaryDir &dir, qint64 mb, int runs)
         QSqlQuery q(src.Database());
         expected = Restored(q);
     }
-    std::vector<double> ratios, extra;
-    for (int run = 0; run <= runs; ++run) {
-        fresh(QStringLiteral("qv_dump_cli"));
-        const double cli = qvbench::RunTool(QStringLiteral("psql"), PsqlOn(QStringLiteral("qv_dump_cli")) << QStringLiteral("-f") << dump,
-                                            QString(), qvbench::PgEnv());
-        {
-            TDBConnection c;
-            c.Params = WithDatabase(qvbench::PgParams(), QStringLiteral("qv_dump_cli"));
-            QV_BENCH_CHECK(c.Open(&error), "%s", qPrintable(error));
-            QSqlQuery q(c.Database());
-            QV_BENCH_CHECK(Restored(q) == expected, "psql's restore is not the source");
-        }
-        fresh(QStringLiteral("qv_dump_own"));
+    // Each side starts on a server that has written out its dirty pages and holds
+    // neither restore: a checkpoint or the autovacuum of the other side's tables
+    // falls into neither's time.
+    const auto settle = [&](const QString &db) {
+        for (const char *other : {"qv_dump_cli", "qv_dump_own"})
+            qvbench::Exec(a, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QLatin1String(other)));
+        qvbench::Exec(a, QStringLiteral("CREATE DATABASE %1").arg(db));
+        qvbench::Exec(a, QStringLiteral("CHECKPOINT"));
+    };
+    const auto runCli = [&] {
+        settle(QStringLiteral("qv_dump_cli"));
+        const double ms = qvbench::RunTool(QStringLiteral("psql"), PsqlOn(QStringLiteral("qv_dump_cli")) << QStringLiteral("-f") << dump,
+                                           QString(), qvbench::PgEnv());
+        TDBConnection c;
+        c.Params = WithDatabase(qvbench::PgParams(), QStringLiteral("qv_dump_cli"));
+        QV_BENCH_CHECK(c.Open(&error), "%s", qPrintable(error));
+        QSqlQuery q(c.Database());
+        QV_BENCH_CHECK(Restored(q) == expected, "psql's restore is not the source");
+        return ms;
+    };
+    double peakMb = 0;
+    const auto runOwn = [&] {
+        settle(QStringLiteral("qv_dump_own"));
         // The text as the editor holds it once the file is open.
         QString text;
         {
@@ -153,14 +164,22 @@ void RestoreDump(const QTemporaryDir &dir, qint64 mb, int runs)
                 log << line;
         }, [](int, int) {}, nullptr);
         const double ms = t.nsecsElapsed() / 1e6;
-        const double peakMb = (qvbench::StatusKb("VmHWM:") - before) / 1024.0;
+        peakMb = (qvbench::StatusKb("VmHWM:") - before) / 1024.0;
         QV_BENCH_CHECK(s.Errors == 0, "the restore failed: %s\n%s", qPrintable(s.Text), qPrintable(log.join(QLatin1Char('\n'))));
-        {
-            QSqlQuery q(own.Database());
-            const QString got = Restored(q);
-            QV_BENCH_CHECK(got == expected, "the program's restore is not the source:\n%s\nbut\n%s", qPrintable(got), qPrintable(expected));
-        }
+        QSqlQuery q(own.Database());
+        const QString got = Restored(q);
+        QV_BENCH_CHECK(got == expected, "the program's restore is not the source:\n%s\nbut\n%s", qPrintable(got), qPrintable(expected));
+        q.finish();
         own.Close();
+        return ms;
+    };
+    std::vector<double> ratios, extra;
+    for (int run = 0; run <= runs; ++run) {
+        // The side that goes first alternates.
+        double cli = run % 2 ? runCli() : 0;
+        const double ms = runOwn();
+        if (run % 2 == 0)
+            cli = runCli();
         std::printf("restore run %d: program %8.1f ms, %.1f MB above the text | psql -f %8.1f ms | ratio %.3f\n", run, ms, peakMb, cli, ms / cli);
         std::fflush(stdout);
         if (run == 0)
@@ -174,7 +193,7 @@ void RestoreDump(const QTemporaryDir &dir, qint64 mb, int runs)
     qvbench::Target("PostgreSQL restore of a plain dump / psql -f (median ratio)", qvbench::Median(ratios), qvbench::AtMost, 1.0, "x",
                     qvbench::Ratio);
     qvbench::Target("PostgreSQL restore of a plain dump: memory above the text", *std::max_element(extra.begin(), extra.end()),
-                    qvbench::AtMost, 100, "MB");
+                    qvbench::AtMost, 50, "MB");
 }
 
 } // namespace
@@ -242,6 +261,7 @@ int main(int argc, char **argv)
         qvbench::Target(qPrintable(QStringLiteral("%1 script of INSERTs / %2 (median ratio)").arg(QLatin1String(e.Name), e.Client)),
                         qvbench::Median(ratios), qvbench::AtMost, 1.2, "x", qvbench::Ratio);
     }
-    RestoreDump(dir, argc > 3 ? QByteArray(argv[3]).toLongLong() : qvbench::Size(192, 8), runs);
+    // The restore's pairs are short in CI: five of them, so one slowed pair does not make the median.
+    RestoreDump(dir, argc > 3 ? QByteArray(argv[3]).toLongLong() : qvbench::Size(192, 8), argc > 2 ? runs : 5);
     return qvbench::Finish();
 }

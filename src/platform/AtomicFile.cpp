@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -52,7 +53,17 @@ struct TAtomicFile::TPrivate {
     QSaveFile File;
     QFileDevice::Permissions Permissions;
     QString Error;
+    qint64 Written = 0;
+    qint64 WritebackFrom = 0; // the bytes before it are on their way to the disk
 };
+
+namespace {
+
+// Long files hand their pages to the disk while the rest is still being made: the
+// sync at Commit then waits only for the tail instead of the whole file.
+constexpr qint64 WritebackStep = 2 << 20;
+
+} // namespace
 
 TAtomicFile::TAtomicFile(const QString &path, QFileDevice::Permissions permissions) : d(std::make_unique<TPrivate>(path))
 {
@@ -101,6 +112,12 @@ qint64 TAtomicFile::writeData(const char *data, qint64 len)
             return -1;
         }
         done += n;
+    }
+    d->Written += allowed;
+    if (d->Written - d->WritebackFrom >= WritebackStep) {
+        // Only a start: the pages go out in the background, and a failure shows at the sync.
+        ::sync_file_range(d->File.handle(), d->WritebackFrom, d->Written - d->WritebackFrom, SYNC_FILE_RANGE_WRITE);
+        d->WritebackFrom = d->Written;
     }
     if (allowed < len) {
         Fail(SystemReason(ENOSPC));

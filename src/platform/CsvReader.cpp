@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 
+#include <cstring>
+
 namespace qv {
 
 namespace {
@@ -38,6 +40,14 @@ qsizetype ValidUtf8Prefix(const unsigned char *s, qsizetype n, bool partialOk, b
     qsizetype i = 0;
     *bad = false;
     while (i < n) {
+        // Most files are ASCII: eight bytes at a time until one has its high bit set.
+        for (quint64 w; n - i >= 8; i += 8) {
+            std::memcpy(&w, s + i, 8);
+            if (w & 0x8080808080808080ULL)
+                break;
+        }
+        if (i == n)
+            break;
         const unsigned char c = s[i];
         if (c < 0x80) {
             ++i;

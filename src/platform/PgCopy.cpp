@@ -6,6 +6,8 @@
 #include <cctype>
 #include <dlfcn.h>
 
+#include <cstring>
+
 namespace qv {
 
 namespace {
@@ -105,12 +107,33 @@ bool PgCopyAvailable(const QSqlDatabase &db)
     return PgHandle(db) && Pq().Ok();
 }
 
+namespace {
+
+// Whether any of the eight bytes in w is a backslash, a tab, a line feed or a carriage return.
+bool HoldsCopyEscape(quint64 w)
+{
+    constexpr quint64 Ones = 0x0101010101010101ULL, Highs = 0x8080808080808080ULL;
+    const auto holds = [](quint64 x, unsigned char c) {
+        const quint64 y = x ^ (Ones * c);
+        return (y - Ones) & ~y & Highs;
+    };
+    return holds(w, '\\') | holds(w, '\t') | holds(w, '\n') | holds(w, '\r');
+}
+
+} // namespace
+
 void AppendPgCopyText(std::string &out, std::string_view text)
 {
     const char *p = text.data();
     const char *end = p + text.size();
     while (p < end) {
         const char *run = p;
+        // Eight bytes at a time while none needs an escape, then byte by byte.
+        for (quint64 w; end - p >= 8; p += 8) {
+            std::memcpy(&w, p, 8);
+            if (HoldsCopyEscape(w))
+                break;
+        }
         while (p < end && *p != '\\' && *p != '\t' && *p != '\n' && *p != '\r')
             ++p;
         out.append(run, size_t(p - run));

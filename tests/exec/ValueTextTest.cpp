@@ -171,6 +171,33 @@ TEST(ValueText, ShortestTextOfAFloat)
         EXPECT_EQ(ShortestFloatText(c.Value, c.Single).toStdString(), c.Text);
 }
 
+// Runs of ASCII are passed eight bytes at a time: a bad byte is found wherever it stands.
+TEST(ValueText, Utf8CheckFindsABadByteAnywhere)
+{
+    struct TCase {
+        const char *Name;
+        QByteArray Bytes;
+        bool Utf8;
+    };
+    const TCase cases[] = {
+        {"empty", "", true},
+        {"ASCII of sixteen", "abcdefghijklmnop", true},
+        {"two-byte after eight", "abcdefgh\xC3\xA9", true},
+        {"three-byte across a step", "abcdefg\xE6\x9D\xB1xyz", true},
+        {"four-byte at the end", "abcdefghij\xF0\x9F\x98\x80", true},
+        {"lone continuation at nine", "abcdefgh\x80", false},
+        {"cut at the end", "abcdefghijklmno\xC3", false},
+        {"overlong after ASCII", "abcdefgh\xC0\xAF", false},
+        {"surrogate after ASCII", "abcdefghijklmnop\xED\xA0\x80", false},
+        {"bad in the first step", "a\xFFbcdefghij", false},
+        {"latin-1 after a long run", "the name is Jos\xE9 and more text", false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(IsUtf8Text(c.Bytes), c.Utf8);
+    }
+}
+
 TEST(ValueText, CellsOrderByValue)
 {
     struct TCase {

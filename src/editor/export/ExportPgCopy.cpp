@@ -12,7 +12,11 @@
 #include <QLocale>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace qv {
 
@@ -116,29 +120,144 @@ bool PlanPgCopyCsv(QSqlDatabase db, const QString &statement, TPgCsvPlan *plan)
     return true;
 }
 
+namespace {
+
+// The server's rows handed from the thread that receives them to the one that turns
+// them into the file's lines, in chunks of whole lines. A few chunks go round, so
+// memory stays flat whichever side is the slower.
+class TCopyChunks {
+public:
+    static constexpr size_t ChunkBytes = 256 * 1024;
+
+    TCopyChunks()
+    {
+        for (int i = 0; i < 4; ++i) {
+            FFree.emplace_back();
+            FFree.back().reserve(ChunkBytes + 4096);
+        }
+    }
+    // An empty chunk to fill; false once the converting side stopped.
+    bool TakeFree(std::string &chunk)
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FChanged.wait(lock, [this] { return !FFree.empty() || FStopped; });
+        if (FStopped)
+            return false;
+        chunk.swap(FFree.back());
+        FFree.pop_back();
+        chunk.clear();
+        return true;
+    }
+    void PutFull(std::string &chunk)
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FFull.emplace_back();
+        FFull.back().swap(chunk);
+        FChanged.notify_all();
+    }
+    // The next filled chunk in order; false at the end.
+    bool TakeFull(std::string &chunk)
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FChanged.wait(lock, [this] { return !FFull.empty() || FEnded; });
+        if (FFull.empty())
+            return false;
+        chunk.swap(FFull.front());
+        FFull.pop_front();
+        return true;
+    }
+    void GiveBack(std::string &chunk)
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FFree.emplace_back();
+        FFree.back().swap(chunk);
+        FChanged.notify_all();
+    }
+    // The receiving side sends no more.
+    void End()
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FEnded = true;
+        FChanged.notify_all();
+    }
+    // The converting side takes no more.
+    void Stop()
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FStopped = true;
+        FChanged.notify_all();
+    }
+    bool Stopped()
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        return FStopped;
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::deque<std::string> FFull;
+    std::vector<std::string> FFree;
+    bool FEnded = false;
+    bool FStopped = false;
+};
+
+} // namespace
+
 bool PgCopyCsvRows(QSqlDatabase db, const QString &statement, const TPgCsvPlan &plan, TResultExportWriter &w,
                    std::atomic<qint64> *progress, const std::atomic_bool *cancel, TExportOutcome &out)
 {
-    TPgCsvConverter converter(plan);
+    // The rows are turned into CSV and written on a thread of their own, so the
+    // server's next rows come in meanwhile instead of waiting for that work.
+    TCopyChunks chunks;
     bool badLine = false;
+    std::thread convert([&] {
+        TPgCsvConverter converter(plan); // its cell texts are this thread's own
+        std::string chunk;
+        bool going = true;
+        while (going && chunks.TakeFull(chunk)) {
+            for (size_t at = 0; going && at < chunk.size();) {
+                const size_t end = chunk.find('\n', at);
+                QByteArray &o = w.Output();
+                if (!converter.AppendLine(std::string_view(chunk).substr(at, end - at), o)) {
+                    badLine = true;
+                    going = false;
+                    break;
+                }
+                o += "\r\n";
+                w.RowAdded();
+                if ((w.RowsWritten() & 1023) == 0) {
+                    if (progress)
+                        *progress = w.RowsWritten();
+                    going = !(cancel && cancel->load()) && !w.Failed();
+                }
+                at = end + 1;
+            }
+            chunks.GiveBack(chunk);
+        }
+        chunks.Stop();
+    });
+    std::string filling;
+    bool receiving = chunks.TakeFree(filling);
     auto row = [&](std::string_view line) {
-        QByteArray &o = w.Output();
-        if (!converter.AppendLine(line, o)) {
-            badLine = true;
+        if (!receiving)
             return false;
+        filling.append(line);
+        filling += '\n';
+        if (filling.size() >= TCopyChunks::ChunkBytes) {
+            chunks.PutFull(filling);
+            receiving = !(cancel && cancel->load()) && chunks.TakeFree(filling);
         }
-        o += "\r\n";
-        w.RowAdded();
-        if ((w.RowsWritten() & 1023) == 0) {
-            if (progress)
-                *progress = w.RowsWritten();
-            if ((cancel && cancel->load()) || w.Failed())
-                return false;
-        }
-        return true;
+        return receiving;
     };
     QString error;
-    const bool ok = PgCopyOut(db, QStringLiteral("COPY (") + CleanStatement(statement) + QStringLiteral(") TO STDOUT"), row, &error);
+    bool ok = PgCopyOut(db, QStringLiteral("COPY (") + CleanStatement(statement) + QStringLiteral(") TO STDOUT"), row, &error);
+    if (receiving && !filling.empty())
+        chunks.PutFull(filling);
+    chunks.End();
+    convert.join();
+    // Every row the server sent went through the converter unless it stopped first.
+    ok = ok && !badLine && !w.Failed() && !(cancel && cancel->load());
     out.Rows = w.RowsWritten();
     if (ok)
         return true;

@@ -68,6 +68,14 @@ bool IsUtf8(QByteArrayView s)
     const auto *p = reinterpret_cast<const unsigned char *>(s.data());
     const auto *e = p + s.size();
     while (p < e) {
+        // Most text is ASCII: eight bytes at a time until one has its high bit set.
+        for (quint64 w; e - p >= 8; p += 8) {
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080ULL)
+                break;
+        }
+        if (p == e)
+            break;
         if (*p < 0x80) {
             ++p;
             continue;
@@ -234,14 +242,23 @@ QByteArray MsecFraction(int ms)
 
 } // namespace
 
-QByteArray ShortestFloatText(double d, bool single)
+namespace {
+
+// ShortestFloatText's bytes in buf (64 bytes are enough); their count. No allocation: an
+// export writes one for every float cell.
+int ShortestFloatChars(double d, bool single, char *buf)
 {
+    const auto put = [buf](const char *text) {
+        const int n = int(std::strlen(text));
+        std::memcpy(buf, text, size_t(n));
+        return n;
+    };
     if (std::isnan(d))
-        return QByteArrayLiteral("NaN");
+        return put("NaN");
     if (std::isinf(d))
-        return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+        return put(d > 0 ? "Infinity" : "-Infinity");
     if (d == 0)
-        return std::signbit(d) ? QByteArrayLiteral("-0") : QByteArrayLiteral("0");
+        return put(std::signbit(d) ? "-0" : "0");
     char tmp[48];
     const auto r = single ? std::to_chars(tmp, tmp + sizeof tmp, float(d), std::chars_format::scientific)
                           : std::to_chars(tmp, tmp + sizeof tmp, d, std::chars_format::scientific);
@@ -258,32 +275,42 @@ QByteArray ShortestFloatText(double d, bool single)
     int exp = 0;
     if (p < r.ptr)
         std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
-    QByteArray out;
+    char *o = buf;
     if (negative)
-        out += '-';
+        *o++ = '-';
     if (exp < -4 || exp >= 15) {
-        out += digits[0];
+        *o++ = digits[0];
         if (nd > 1) {
-            out += '.';
-            out.append(digits + 1, nd - 1);
+            *o++ = '.';
+            std::memcpy(o, digits + 1, size_t(nd - 1));
+            o += nd - 1;
         }
-        char e[16];
-        std::snprintf(e, sizeof e, "e%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
-        out += e;
+        o += std::snprintf(o, 16, "e%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
     } else if (exp >= 0) {
         for (int i = 0; i <= exp; ++i)
-            out += i < nd ? digits[i] : '0';
+            *o++ = i < nd ? digits[i] : '0';
         if (nd > exp + 1) {
-            out += '.';
-            out.append(digits + exp + 1, nd - exp - 1);
+            *o++ = '.';
+            std::memcpy(o, digits + exp + 1, size_t(nd - exp - 1));
+            o += nd - exp - 1;
         }
     } else {
-        out += "0.";
+        *o++ = '0';
+        *o++ = '.';
         for (int i = 0; i < -exp - 1; ++i)
-            out += '0';
-        out.append(digits, nd);
+            *o++ = '0';
+        std::memcpy(o, digits, size_t(nd));
+        o += nd;
     }
-    return out;
+    return int(o - buf);
+}
+
+} // namespace
+
+QByteArray ShortestFloatText(double d, bool single)
+{
+    char buf[64];
+    return QByteArray(buf, ShortestFloatChars(d, single, buf));
 }
 
 namespace {
@@ -679,7 +706,11 @@ struct TValueText::TPrivate {
                 out += c;
         }
     }
-    void AppendFloat(QByteArray &out, double v, bool single) { AppendDecimal(out, ShortestFloatText(v, single)); }
+    void AppendFloat(QByteArray &out, double v, bool single)
+    {
+        char buf[64];
+        AppendDecimal(out, QByteArrayView(buf, ShortestFloatChars(v, single, buf)));
+    }
 };
 
 TValueText::TValueText(const QLocale &locale) : TValueText(locale, FullYearDateFormat(locale), LongTimeFormat(locale)) {}

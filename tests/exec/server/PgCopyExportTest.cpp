@@ -7,6 +7,7 @@
 #include "editor/export/ExportPgCopy.h"
 #include "editor/export/ExportRunner.h"
 #include "i18n/LanguageManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/Connection.h"
 
 #include <QFile>
@@ -15,7 +16,9 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 using namespace qv;
@@ -248,4 +251,21 @@ TEST_F(PgCopyExport, FailuresAndStatementsCopyCannotTake)
     EXPECT_FALSE(out.Ok);
     EXPECT_TRUE(out.Cancelled);
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT 1")) && q.next()) << q.lastError().text().toStdString();
+
+    // The disk fills while rows are still coming: the export stops with the system's
+    // reason, the old file stays, and the session goes on.
+    const QString full = qvtest::ScratchDir() + QStringLiteral("/full.csv");
+    ASSERT_TRUE(WriteFileAtomically(full, "old\n"));
+    SetAtomicWriteLimitForTests(100 * 1024);
+    const TExportOutcome filled = ExportStatement(Conn.Database(), QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(Table), efCSV, {},
+                                                  full, nullptr, nullptr);
+    SetAtomicWriteLimitForTests(-1);
+    EXPECT_FALSE(filled.Ok);
+    EXPECT_FALSE(filled.Cancelled);
+    EXPECT_TRUE(filled.Error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << filled.Error.toStdString();
+    QFile old(full);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old\n"));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Table)) && q.next()) << q.lastError().text().toStdString();
+    EXPECT_EQ(q.value(0).toInt(), 50000);
 }
