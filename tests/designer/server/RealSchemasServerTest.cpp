@@ -584,16 +584,16 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
         TDBConnection &rows = s.Dialect == sdMySQL ? data : conn;
         const QString seed = SeedOf(s, prefix);
         Exec(rows, seed);
-        // The tables the seed leaves empty (all of them where the file ships none) get rows drawn from a fixed seed;
-        // those the file fills itself (Kamailio's version table, Cacti's templates) keep their own.
+        // The tables the seed leaves empty (all of them where the file ships none) get rows drawn from a fixed seed.
         QStringList seeded = SeededTables(seed, prefix);
+        seeded += FillWithDrawnRows(rows, source, prefix, 5, seeded);
+        // One whose drawn rows meet the file's own (Kamailio's version table, Cacti's templates) keeps those.
         for (const TDBTagTable &t : source.Tables) {
             QSqlQuery q(rows.Database());
             if (!seeded.contains(t.PhysicalName, Qt::CaseInsensitive) &&
                 q.exec(QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(prefix, QuoteSqlIdent(t.PhysicalName, s.Dialect))) && q.next())
                 seeded << t.PhysicalName;
         }
-        seeded += FillWithDrawnRows(rows, source, prefix, 5, seeded);
         // Every table holds rows to sync: one the drawn rows cannot fill is named.
         QStringList unfilled;
         for (const TDBTagTable &t : source.Tables)
