@@ -312,7 +312,7 @@ enum class TColumnChange { Type, Nullability, Default, Kind /* computed or not, 
 // keeps a column's character set and collation).
 QStringList TagAlterColumnStatements(const QString &tableName, const TDBTagColumn &wanted, const TDBTagColumn &current,
                                      TColumnChange change, TSQLDialect dialect);
-QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TSQLDialect dialect);
+QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TSQLDialect dialect, const QString &tableOptions = {});
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect);
 QString TagAddForeignKeySQL(const QString &tableName, const TDBTagForeignKey &key, TSQLDialect dialect);
 QString TagDropForeignKeySQL(const QString &tableName, const QString &constraintName, TSQLDialect dialect);

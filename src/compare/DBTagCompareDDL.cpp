@@ -161,6 +161,9 @@ TDDLTable TableModel(const TDBTagTable &table, const QString &tableName, TSQLDia
                 m.KeyName = ix.Constraint;
             m.KeyIncluded = ix.Included;
             m.KeyStorage = ix.StorageOptions;
+            // MariaDB keys a BLOB or a long text by its leading bytes only, and refuses the key without them.
+            m.KeyPrefixes = ix.PrefixLengths;
+            m.KeyMethod = ix.Method;
         }
     // An engine that cannot add a foreign key later takes its keys in the table itself.
     if (!DialectInfo(d).AddConstraint)
@@ -301,9 +304,13 @@ QString TagAlterColumnSQL(const QString &tableName, const TDBTagColumn &column, 
     return TagAlterColumnStatements(tableName, column, current, TColumnChange::Type, dialect).join(CRLF);
 }
 
-QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TSQLDialect dialect)
+QString TagCreateIndexSQL(const QString &tableName, const TDBTagIndex &index, TSQLDialect dialect, const QString &tableOptions)
 {
-    return CreateIndexDDL(NamedTable(tableName), IndexModel(index), dialect);
+    TDDLTable t = NamedTable(tableName);
+    // The table's engine tells which method an index that names none gets.
+    if (*Forms(dialect).TableOptions)
+        t.Options = tableOptions;
+    return CreateIndexDDL(t, IndexModel(index), dialect);
 }
 
 QString TagDropIndexSQL(const QString &tableName, const QString &indexName, TSQLDialect dialect)
@@ -1178,8 +1185,12 @@ private:
                 }
             return false;
         };
+        QString options;
+        for (const TDBTagTable &t : Source.Tables)
+            if (t.LogicalName.compare(logical, Qt::CaseInsensitive) == 0)
+                options = t.Options;
         if ((D != sdFirebird && D != sdInterBase) || !ix.IsUnique || ix.IsPrimaryKey || ix.Descending || TagIndexHasKinds(ix) || !referenced())
-            return TagCreateIndexSQL(table, ix, D);
+            return TagCreateIndexSQL(table, ix, D, options);
         return AddUniqueDDL(NamedTable(table), {ix.Name, ix.Columns}, D);
     }
 

@@ -1521,11 +1521,20 @@ std::vector<TDBTagDiff> CompareTagSchemas(const TDBTagSnapshot &source, const TD
         }
         if (options.CompareIndexes) {
             const QStringList sk0 = TagPrimaryKeyOf(m), tk0 = TagPrimaryKeyOf(*t);
-            // The columns a PostgreSQL key index carries besides the key count with it.
-            const auto carried = [](const TDBTagTable &table) {
+            // The columns a PostgreSQL key index carries besides the key count with it, and so do MariaDB's
+            // prefix lengths and method of the key (a MEMORY table's hash key).
+            const auto carried = [to](const TDBTagTable &table) {
                 QString s;
                 for (const TDBTagIndex &ix : table.Indexes)
                     if (ix.IsPrimaryKey) {
+                        if (std::any_of(ix.PrefixLengths.cbegin(), ix.PrefixLengths.cend(), [](int n) { return n > 0; })) {
+                            QStringList lengths;
+                            for (const int n : ix.PrefixLengths)
+                                lengths << QString::number(n);
+                            s += QStringLiteral(" PREFIX (") + lengths.join(QLatin1Char(',')) + QLatin1Char(')');
+                        }
+                        if (to == sdMySQL && !ix.Method.isEmpty())
+                            s += QStringLiteral(" USING ") + ix.Method.toLower();
                         if (!ix.Included.isEmpty())
                             s += QStringLiteral(" INCLUDE (") + ix.Included.join(QLatin1Char(',')) + QLatin1Char(')');
                         if (!ix.StorageOptions.isEmpty())

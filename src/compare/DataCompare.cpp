@@ -563,6 +563,11 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
             leftOut = true;
             continue;
         }
+        if (in.Unheld.contains(r->Key)) {
+            text += CommentOut(QStringLiteral("Left out, the target's type holds no such value: ") + r->Key) + QLatin1Char('\n');
+            leftOut = true;
+            continue;
+        }
         QStringList vals;
         for (size_t i = 0; i < r->SourceValues.size(); ++i)
             if (!target(i).Generated)
@@ -587,6 +592,10 @@ TDCScript BuildSyncScript(const TDCScriptInput &in)
         }
         if (in.WithoutParent.contains(r.Key)) {
             text += CommentOut(QStringLiteral("Left out, the target holds no row it references: ") + r.Key) + QLatin1Char('\n');
+            continue;
+        }
+        if (in.Unheld.contains(r.Key)) {
+            text += CommentOut(QStringLiteral("Left out, the target's type holds no such value: ") + r.Key) + QLatin1Char('\n');
             continue;
         }
         QStringList sets;

@@ -92,6 +92,7 @@ struct TDCTargetColumn {
     int BitWidth = 0;       // the bits a fixed-width bit string takes exactly (PostgreSQL's bit(n)); 0: any
     bool Generated = false; // the engine computes it: never written
     bool AutoNumber = false; // numbers itself (an identity, AUTO_INCREMENT)
+    bool Moment = false;    // a date or a date and time of the engine's own type, not text
     friend bool operator==(const TDCTargetColumn &, const TDCTargetColumn &) = default;
 };
 
@@ -114,6 +115,7 @@ struct TDCScriptInput {
     std::vector<TDCSelfReference> SelfReferences; // inserted rows come after the rows they reference
     QStringList Colliding;            // keys (DCKeyText) of source rows the target cannot hold: left out with a note
     QStringList WithoutParent;        // keys of source rows whose referenced row the target lacks: left out with a note
+    QStringList Unheld;               // keys of source rows with a value the target's type cannot hold: left out with a note
     const std::vector<TDCDiffRow> *Rows = nullptr;
 };
 struct TDCScript {

@@ -182,6 +182,8 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         // Likewise a date or time beside a column of no declared form (SQLite's, which holds the text
         // as written: '... 00:00:00.000' is the other side's '... 00:00:00').
         TDCColumn &sc = (*src)[size_t(i)], &tc = (*tgt)[size_t(j)];
+        // The target's own type, before it reads as the source's: SQLite's text holds any date as written.
+        const bool moment = tc.Form == TDCForm::Date || tc.Form == TDCForm::DateTime;
         if (!key.Columns.contains(srcNames[i], Qt::CaseInsensitive)) {
             const bool padded = (sc.Form == TDCForm::PaddedText) != (tc.Form == TDCForm::PaddedText) && DCIsTextColumn(sc) && DCIsTextColumn(tc);
             if (padded)
@@ -209,6 +211,7 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         t.Boolean = (*tgt)[size_t(j)].Type == QMetaType::Bool;
         t.Bits = (*tgt)[size_t(j)].Form == TDCForm::Bits || (*tgt)[size_t(j)].Form == TDCForm::BitBytes;
         t.BitWidth = (*tgt)[size_t(j)].Form == TDCForm::Bits ? (*tgt)[size_t(j)].Width : 0;
+        t.Moment = moment;
         r.Targets.push_back(t);
     }
     for (int j = 0; j < tgtNames.size(); ++j)
@@ -496,8 +499,21 @@ TDCRunResult DCRunCompare(const TDCSide &source, const TDCSide &target, const TD
         r.Error = error;
         return r;
     }
+    // MariaDB's zero date ('0000-00-00') stands for no date, which no other engine's date type holds:
+    // such a row is named and left out before the script runs, not refused half way.
+    if (target.Dialect != sdMySQL)
+        for (const TDCDiffRow &d : r.Rows) {
+            if (d.Kind == dkTargetOnly || r.Colliding.contains(d.Key) || r.WithoutParent.contains(d.Key))
+                continue;
+            for (size_t i = 0; i < d.SourceValues.size() && i < r.Targets.size(); ++i)
+                if (r.Targets[i].Moment && !r.Targets[i].Generated && (d.Kind == dkSourceOnly || (i < d.Changed.size() && d.Changed[i])) &&
+                    d.SourceValues[i].Text.startsWith(QLatin1String("0000-00-00"))) {
+                    r.Unheld << d.Key;
+                    break;
+                }
+        }
     // A row of the table itself that goes out takes the rows that reference it along.
-    r.WithoutParent += DCReferencingLeftOut(r.Rows, r.SelfReferences, r.Colliding + r.WithoutParent);
+    r.WithoutParent += DCReferencingLeftOut(r.Rows, r.SelfReferences, r.Colliding + r.WithoutParent + r.Unheld);
     r.Status = TDCRunStatus::Completed;
     return r;
 }
@@ -688,6 +704,7 @@ TDCScript DCSyncScript(const TDCRunResult &r, const TDCSide &target)
     in.SelfReferences = r.SelfReferences;
     in.Colliding = r.Colliding;
     in.WithoutParent = r.WithoutParent;
+    in.Unheld = r.Unheld;
     in.Rows = &r.Rows;
     return BuildSyncScript(in);
 }

@@ -45,6 +45,7 @@ struct TDCRunResult {
     std::vector<TDCSelfReference> SelfReferences; // the target's foreign keys to itself
     QStringList Colliding;     // keys of rows to store the target holds equal to another key (a collation, NULL parts)
     QStringList WithoutParent; // keys of rows to store whose referenced row the target's parent table lacks
+    QStringList Unheld;        // keys of rows to store with a value the target's type has no form for (MariaDB's zero date)
     QStringList SourceOnlyColumns; // not compared: missing on the other side
     QStringList TargetOnlyColumns;
     std::vector<TDCDiffRow> Rows; // source key order, then the target-only rows

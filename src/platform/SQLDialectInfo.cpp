@@ -534,7 +534,7 @@ constexpr TSQLDialectInfo Records[] = {
      .TableDDL = {ifClause, " AUTO_INCREMENT", "", true, "AUTO_INCREMENT", "KEY %2(%1)", " ENGINE=InnoDB DEFAULT CHARSET=utf8mb4",
                   " AS (%1) VIRTUAL", " AS (%1) STORED", true, false, true, false, "",
                   {"", "", ""}, nlWithType, false, false, " ENGINE=InnoDB DEFAULT COLLATE=%1", true, true, false, true},
-     .IndexDDL = {"", "", false, "fulltext spatial", "HASH", "", true, false, false, false},
+     .IndexDDL = {"", "", false, "fulltext spatial", "HASH BTREE", "btree", true, false, false, false},
      .ObjectDDL = MySQLObjects},
 
     {.Dialect = sdSQLServer,

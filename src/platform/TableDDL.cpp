@@ -122,6 +122,31 @@ bool LeadsAKey(const TDDLTable &t, const TDDLColumn &c)
     return false;
 }
 
+// The USING clause of an index's access method, empty where the engine builds it without one. A
+// MEMORY table hashes an index that names no method: its B-tree ones name theirs.
+QString UsingClause(const TDDLTable &t, const QString &indexMethod, TSQLDialect d)
+{
+    const TIndexDDLForms &x = DialectInfo(d).IndexDDL;
+    const bool hashesByDefault = t.Options.contains(QLatin1String("ENGINE=MEMORY"), Qt::CaseInsensitive);
+    const QString method = indexMethod.isEmpty() && hashesByDefault ? QString::fromLatin1(x.DefaultMethod) : indexMethod.toLower();
+    if (method.isEmpty() || L(x.KindMethods).split(QLatin1Char(' ')).contains(method) ||
+        (method == QLatin1String(x.DefaultMethod) && !hashesByDefault))
+        return QString();
+    if (!x.Methods)
+        return QStringLiteral(" USING ") + method;
+    for (const QString &m : L(x.Methods).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (m.compare(method, Qt::CaseInsensitive) == 0)
+            return QStringLiteral(" USING ") + m;
+    return QString();
+}
+
+// Whether the engine writes the method as a USING clause of a key inside CREATE TABLE.
+bool InlineMethod(const QString &method, TSQLDialect d)
+{
+    const TIndexDDLForms &x = DialectInfo(d).IndexDDL;
+    return method.isEmpty() || (x.MethodAfterParts && x.Methods && L(x.Methods).split(QLatin1Char(' ')).contains(method, Qt::CaseInsensitive));
+}
+
 // An index of plain columns, which CREATE TABLE can make as one of its keys; a predicate
 // the engine does not write anyway is no hindrance.
 bool PlainIndex(const TDDLIndex &ix, TSQLDialect d)
@@ -148,9 +173,13 @@ const TDDLIndex *IdentityKeyIndex(const TDDLTable &t, const TDDLColumn &c, TSQLD
 {
     if (!NeedsIdentityKey(t, c, d))
         return nullptr;
-    for (const TDDLIndex &ix : t.Indexes)
-        if (PlainIndex(ix, d) && ix.Parts.front().Column == c.Name)
+    // A hash index (a MEMORY table's) serves as well: its method follows the parts.
+    for (const TDDLIndex &ix : t.Indexes) {
+        TDDLIndex plain = ix;
+        plain.Method.clear();
+        if (InlineMethod(ix.Method, d) && PlainIndex(plain, d) && ix.Parts.front().Column == c.Name)
             return &ix;
+    }
     return nullptr;
 }
 
@@ -170,7 +199,7 @@ QString IdentityKeyItem(const TDDLTable &t, const TDDLColumn &c, TSQLDialect d)
         parts << QuoteSqlIdent(p.Column, d) + (Forms(d).IndexPrefixes && p.Prefix > 0 ? QStringLiteral("(%1)").arg(p.Prefix) : QString())
                      + (p.Order == doAscending ? QStringLiteral(" ASC") : p.Order == doDescending ? QStringLiteral(" DESC") : QString());
     return (ix->Unique ? QStringLiteral("UNIQUE ") : QString())
-           + Fill(Forms(d).IdentityKey, {parts.join(QStringLiteral(", ")), IndexName(t, *ix, d) + QLatin1Char(' ')});
+           + Fill(Forms(d).IdentityKey, {parts.join(QStringLiteral(", ")), IndexName(t, *ix, d) + QLatin1Char(' ')}) + UsingClause(t, ix->Method, d);
 }
 
 // "[CONSTRAINT n] PRIMARY KEY (...)", with the columns and parameters its index carries where the engine has them.
@@ -182,6 +211,8 @@ QString KeyClause(const TDDLTable &t, TSQLDialect d)
         key << NameSql(t, t.Key[i], d) + (Forms(d).IndexPrefixes && prefix > 0 ? QStringLiteral("(%1)").arg(prefix) : QString());
     }
     QString s = NamedIn(t, t.KeyName, d) + QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (InlineMethod(t.KeyMethod, d))
+        s += UsingClause(t, t.KeyMethod, d);
     if (!Forms(d).KeyIncludes)
         return s;
     if (!t.KeyIncluded.isEmpty())
@@ -394,6 +425,10 @@ QString CreateTableDDL(const TDDLTable &table, TSQLDialect d, const TDDLLayout &
         const TTableDDLForms &f = Forms(d);
         QString options = !t.Collation.isEmpty() && *f.CollatedTableOptions ? Fill(f.CollatedTableOptions, {t.Collation})
                                                                              : L(f.TableOptions);
+        // The table's own engine stands in place of the default one.
+        static const QRegularExpression engine(QStringLiteral("(^|\\s)ENGINE\\s*=\\s*\\w+"), QRegularExpression::CaseInsensitiveOption);
+        if (t.Options.contains(engine))
+            options = QLatin1Char(' ') + options.remove(engine).trimmed();
         if (layout.OptionsOnOwnLine && options.startsWith(QLatin1Char(' ')))
             options = layout.LineBreak + options.mid(1);
         s += options;
@@ -465,16 +500,7 @@ QString CreateIndexDDL(const TDDLTable &table, const TDDLIndex &index, TSQLDiale
     // The method is a kind of index, a USING clause, or nothing the engine could read.
     const QString method = index.Method.toLower();
     const bool kindMethod = !method.isEmpty() && L(x.KindMethods).split(QLatin1Char(' ')).contains(method);
-    QString using_;
-    if (!kindMethod && !method.isEmpty() && method != QLatin1String(x.DefaultMethod)) {
-        if (!x.Methods) {
-            using_ = QStringLiteral(" USING ") + method;
-        } else {
-            for (const QString &m : L(x.Methods).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                if (m.compare(method, Qt::CaseInsensitive) == 0)
-                    using_ = QStringLiteral(" USING ") + m;
-        }
-    }
+    const QString using_ = UsingClause(table, method, d);
     QString s = QStringLiteral("CREATE ") + (index.Unique ? QStringLiteral("UNIQUE ") : QString())
                 + (index.Kind.isEmpty() ? QString() : index.Kind + QLatin1Char(' '))
                 + (kindMethod ? method.toUpper() + QLatin1Char(' ') : QString())

@@ -96,6 +96,7 @@ struct TDDLTable {
     QString KeyName; // empty: an unnamed key
     QStringList Key;
     std::vector<int> KeyPrefixes; // each key column's indexed prefix where the engine keeps one, 0 for the whole column
+    QString KeyMethod;            // the key's access method where the engine names one in CREATE TABLE (hash); empty: the default
     std::vector<TDDLUnique> Uniques;
     std::vector<TDDLCheck> Checks;
     std::vector<TDDLForeignKey> ForeignKeys; // written inside CREATE TABLE

@@ -98,7 +98,8 @@ TEST(TableDDL, IdentityKeyIsTheIndexThatServes)
         {"unique", {index("uq", true, {part("seq")})}, "UNIQUE KEY `uq` (`seq`)", "uq"},
         {"the first that serves", {index("other", false, {part("n")}), index("a", false, {part("seq")}), index("b", false, {part("seq")})},
          "KEY `a` (`seq`)", "a"},
-        {"a method of its own", {index("ft", false, {part("seq")}, "hash")}, "KEY (`seq`)", ""},
+        {"a method written after the parts", {index("h", false, {part("seq")}, "hash")}, "KEY `h` (`seq`) USING HASH", "h"},
+        {"a kind of its own", {index("ft", false, {part("seq")}, "fulltext")}, "KEY (`seq`)", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -5,10 +5,13 @@ namespace qv::catalog {
 
 namespace {
 
+// A MEMORY table's engine is an option of its own: its rows do not outlive the server and its
+// indexes hash by default. Any other engine is written as InnoDB, which holds what they hold.
 #define MY_RELATIONS                                                                                                   \
     "SELECT t.TABLE_SCHEMA, t.TABLE_NAME, CASE t.TABLE_TYPE WHEN 'BASE TABLE' THEN 'TABLE' WHEN 'SYSTEM VIEW' THEN 'VIEW'" \
     " ELSE t.TABLE_TYPE END AS TABLE_KIND, 0 AS TABLE_PARTITION, NULL AS TABLE_SQL, {DEF} AS TABLE_DEFINITION,"         \
-    " t.TABLE_COLLATION, t.CREATE_OPTIONS AS TABLE_OPTIONS FROM information_schema.TABLES t WHERE t.TABLE_TYPE IN "
+    " t.TABLE_COLLATION, CONCAT_WS(' ', IF(t.ENGINE = 'MEMORY', 'ENGINE=MEMORY', NULL), NULLIF(t.CREATE_OPTIONS, ''))"      \
+    " AS TABLE_OPTIONS FROM information_schema.TABLES t WHERE t.TABLE_TYPE IN "
 #define MY_VIEW_BODY                                                                                                   \
     "(SELECT v.VIEW_DEFINITION FROM information_schema.VIEWS v WHERE v.TABLE_SCHEMA=t.TABLE_SCHEMA"                    \
     " AND v.TABLE_NAME=t.TABLE_NAME)"

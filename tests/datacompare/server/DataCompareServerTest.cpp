@@ -537,6 +537,65 @@ TEST(DataCompareServer, RowsWhoseParentTheTargetLacksStayOutNamed)
     }
 }
 
+// MariaDB's zero date stands for no date, which no other engine's date types hold: a row with one is
+// named and left out of the script, and so is a row that references it; MariaDB itself takes them all.
+TEST(DataCompareServer, ZeroDatesStayOutNamedWhereTheTargetsDatesHoldNone)
+{
+    QV_REQUIRE_SERVER(SettingsOf(My), Engines[My].DriverId);
+    struct Case {
+        const char *Name;
+        TEngine Target;
+        const char *Ddl; // %1 the table
+        QStringList Unheld, WithoutParent;
+    };
+    const Case cases[] = {
+        {"pg", PG, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, d DATE, t TIMESTAMP, p INTEGER REFERENCES %1 (id))", {"1", "2"}, {"3"}},
+        {"fb", FB, "CREATE TABLE %1 (id INTEGER NOT NULL PRIMARY KEY, d DATE, t TIMESTAMP, p INTEGER REFERENCES %1 (id))", {"1", "2"}, {"3"}},
+        {"my", My, "CREATE TABLE %1 (id INT PRIMARY KEY, d DATE, t DATETIME, p INT REFERENCES %1 (id))", {}, {}},
+        {"lite_text", Lite, "CREATE TABLE %1 (id INTEGER PRIMARY KEY, d TEXT, t TEXT, p INTEGER REFERENCES %1 (id))", {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Target != Lite)
+            QV_REQUIRE_SERVER(SettingsOf(c.Target), Engines[c.Target].DriverId);
+        Opened src, tgt;
+        QString error;
+        ASSERT_TRUE(OpenEngine(My, src, &error)) << error.toStdString();
+        ASSERT_TRUE(OpenEngine(c.Target, tgt, &error)) << error.toStdString();
+        // Apart by name: MariaDB's target is the source's own database.
+        const QString table = QStringLiteral("dcz_") + QLatin1String(c.Name), into = table + QStringLiteral("_t");
+        for (const auto &[o, name] : {std::pair{&src, table}, std::pair{&tgt, into}}) {
+            QSqlQuery drop(o->Conn->Database());
+            drop.exec(QStringLiteral("DROP TABLE ") + name);
+            o->Dropped << name;
+        }
+        ExecAll(src.Conn->Database(),
+                {QStringLiteral("CREATE TABLE %1 (id INT PRIMARY KEY, d DATE, t DATETIME, p INT REFERENCES %1 (id))").arg(table),
+                 QStringLiteral("INSERT INTO %1 VALUES (1, '2024-02-29', '0000-00-00 00:00:00', NULL), (2, '0000-00-00', '2001-09-09 01:46:40', NULL),"
+                                " (3, '2020-01-01', '2020-01-01 00:00:00', 1), (4, '1999-12-31', NULL, NULL)")
+                     .arg(table)});
+        Exec(tgt.Conn->Database(), QString::fromLatin1(c.Ddl).arg(into));
+        const TDCRunResult r = Compare(*src.Conn, table, *tgt.Conn, into);
+        ASSERT_EQ(int(r.Status), int(TDCRunStatus::Completed)) << r.Error.toStdString();
+        EXPECT_EQ(r.Unheld, c.Unheld);
+        EXPECT_EQ(r.WithoutParent, c.WithoutParent);
+        const TDCScript s = Script(r, *tgt.Conn, into);
+        for (const QString &k : c.Unheld)
+            EXPECT_TRUE(s.Text.contains(QStringLiteral("-- Left out, the target's type holds no such value: ") + k + QLatin1Char('\n')))
+                << s.Text.toStdString();
+        ApplyScript(*tgt.Conn, s.Text);
+        const TDCRunResult again = Compare(*src.Conn, table, *tgt.Conn, into);
+        ASSERT_EQ(int(again.Status), int(TDCRunStatus::Completed)) << again.Error.toStdString();
+        QStringList left, want;
+        for (const TDCDiffRow &d : again.Rows)
+            left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
+        for (const QString &k : c.Unheld + c.WithoutParent)
+            want << QString::number(dkSourceOnly) + QLatin1Char(':') + k;
+        want.sort();
+        EXPECT_EQ(left, want) << s.Text.toStdString();
+    }
+}
+
 // Firebird's EMPLOYEE sample, built from the script the engine ships, synced
 // into empty PostgreSQL tables of the same columns, its computed FULL_NAME and NEW_SALARY
 // generated ones there: text BLOBs, round budgets, FLOAT discounts, CHAR codes, arrays and

@@ -38,6 +38,8 @@ struct TRealSchema {
 const TRealSchema RealSchemas[] = {
     {"pdns.pgsql.sql", sdPostgreSQL},    {"pdns.mysql.sql", sdMySQL},    {"pdns.sqlite3.sql", sdSQLite},
     {"mediawiki.postgres.sql", sdPostgreSQL}, {"mediawiki.mysql.sql", sdMySQL}, {"mediawiki.sqlite.sql", sdSQLite},
+    {"kamailio.postgres.sql", sdPostgreSQL}, {"kamailio.mysql.sql", sdMySQL}, {"kamailio.sqlite.sql", sdSQLite},
+    {"bacula.pgsql.sql", sdPostgreSQL}, {"bacula.mysql.sql", sdMySQL}, {"cacti.mysql.sql", sdMySQL},
     {"roundcube.postgres.sql", sdPostgreSQL}, {"roundcube.mysql.sql", sdMySQL}, {"roundcube.sqlite.sql", sdSQLite},
     {"freeradius.postgresql.sql", sdPostgreSQL}, {"freeradius.mysql.sql", sdMySQL}, {"freeradius.sqlite.sql", sdSQLite},
     {"icinga2.pgsql.sql", sdPostgreSQL}, {"icinga2.mysql.sql", sdMySQL},
@@ -382,10 +384,15 @@ std::map<QString, QStringList> AllowedTexts(const TDBTagTable &t)
 {
     static const QRegularExpression in(QStringLiteral("^\\s*\\(?\\s*[\"`\\[]?(\\w+)[\"`\\]]?\\s+IN\\s*\\((.*)\\)\\s*\\)?\\s*$"),
                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    // PostgreSQL tells an IN list as "= ANY (ARRAY[...])".
+    static const QRegularExpression any(QStringLiteral("^\\s*\\(?\\s*\"?(\\w+)\"?\\s*=\\s*ANY\\s*\\(\\s*\\(?\\s*ARRAY\\s*\\[(.*)\\].*$"),
+                                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression member(QStringLiteral("'((?:[^']|'')*)'"));
     std::map<QString, QStringList> out;
     for (const TDBTagCheck &k : t.Checks) {
-        const QRegularExpressionMatch m = in.match(k.Condition);
+        QRegularExpressionMatch m = in.match(k.Condition);
+        if (!m.hasMatch())
+            m = any.match(k.Condition);
         if (!m.hasMatch())
             continue;
         QStringList members;
@@ -585,6 +592,13 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
         // The tables the seed leaves empty (all of them where the file ships none) get rows drawn from a fixed seed.
         QStringList seeded = SeededTables(seed, prefix);
         seeded += FillWithDrawnRows(rows, source, prefix, 5, seeded);
+        // One whose drawn rows meet the file's own (Kamailio's version table, Cacti's templates) keeps those.
+        for (const TDBTagTable &t : source.Tables) {
+            QSqlQuery q(rows.Database());
+            if (!seeded.contains(t.PhysicalName, Qt::CaseInsensitive) &&
+                q.exec(QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(prefix, QuoteSqlIdent(t.PhysicalName, s.Dialect))) && q.next())
+                seeded << t.PhysicalName;
+        }
         // Every table holds rows to sync: one the drawn rows cannot fill is named.
         QStringList unfilled;
         for (const TDBTagTable &t : source.Tables)
@@ -692,9 +706,16 @@ TEST(RealSchemas, EachMigratesIntoAnEmptyDatabaseOfEveryEngine)
                 for (auto m = leftOut.globalMatch(sync.Text); m.hasNext();)
                     collided << QString::number(dkSourceOnly) + QLatin1Char(':') + m.next().captured(1);
                 EXPECT_TRUE(collided.isEmpty() || to == sdMySQL) << sync.Text.toStdString();
+                // So is a row with a value the target's type has no form for (Cacti's zero dates outside MariaDB).
+                static const QRegularExpression unheld(QStringLiteral("^-- Left out, the target's type holds no such value: (.*)$"),
+                                                       QRegularExpression::MultilineOption);
+                for (auto m = unheld.globalMatch(sync.Text); m.hasNext();)
+                    collided << QString::number(dkSourceOnly) + QLatin1Char(':') + m.next().captured(1);
+                collided.sort();
                 QStringList left;
                 for (const TDCDiffRow &d : again.Rows)
                     left << QString::number(d.Kind) + QLatin1Char(':') + d.Key;
+                left.sort();
                 EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), collided.join(QLatin1Char(' ')).toStdString()) << sync.Text.toStdString();
                 EXPECT_TRUE(again.SourceOnlyColumns.isEmpty() && again.TargetOnlyColumns.isEmpty());
             }
@@ -964,6 +985,15 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
          " WHERE table_schema = current_schema() UNION ALL SELECT pg_get_constraintdef(oid) FROM pg_constraint WHERE contype = 'c'"
          " AND connamespace = current_schema()::regnamespace ORDER BY 1",
          "CHECK ((k > 0))\nt.id -\nt.k abs('-1'::integer)\nt.n -\nt.s -", "tc.nc_own_function"},
+        {"key_prefixes", sdMySQL, sdMySQL,
+         "CREATE TABLE b (k tinyblob NOT NULL, n int, PRIMARY KEY (k(128)));\n"
+         "CREATE TABLE r (h int NOT NULL, a varchar(255) NOT NULL, PRIMARY KEY (h, a(187)));",
+         myIndexes, "b 1 0 BTREE k(128)\nr 1 0 BTREE h,a(187)", ""},
+        {"memory_tables", sdMySQL, sdMySQL,
+         "CREATE TABLE m (id bigint unsigned NOT NULL AUTO_INCREMENT, p int NOT NULL, q varchar(20) NOT NULL, t int,"
+         " PRIMARY KEY (p, q), KEY t USING BTREE (t), KEY id (id)) ENGINE=MEMORY;\n"
+         "CREATE TABLE n (a int NOT NULL, b int, PRIMARY KEY (a) USING BTREE, KEY kb (b)) ENGINE=MEMORY;",
+         myIndexes, "m 0 1 BTREE t\nm 0 1 HASH id\nm 1 0 HASH p,q\nn 0 1 HASH b\nn 1 0 BTREE a", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
