@@ -223,11 +223,10 @@ void Measure(const TEngineRun &run, int pairs, const QString &peerOut)
     std::printf("%s median: %.1f ms against %s's %.1f ms\n", run.Name, qvbench::Median(ours), run.Peer, qvbench::Median(theirs));
     qvbench::PrintLoad();
     const QByteArray name = QByteArray(run.Name) + " 10k tables: connect + schema read / " + run.Peer + " table list + columns (median)";
-    // SQLite's own work (parsing the schema, then a table lookup for each pragma) is three
-    // quarters of both sides' time; the read stays within 1.3 of its shell (1.36 when its rows
-    // went through the driver's cache).
-    const double limit = QByteArray(run.Name) == "SQLite" ? 1.3 : 1.2;
-    qvbench::Target(name.constData(), qvbench::Median(ratios), qvbench::AtMost, limit, "x", qvbench::Ratio);
+    // SQLite's own work (parsing the schema, then a table lookup for each pragma) is nine
+    // tenths of both sides' time: the read is held to its shell's time with one pass over the
+    // catalogue and nothing of its own per row but the entry it keeps.
+    qvbench::Target(name.constData(), qvbench::Median(ratios), qvbench::AtMost, 1.0, "x", qvbench::Ratio);
     run.Drop(q);
 }
 

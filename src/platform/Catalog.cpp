@@ -446,12 +446,12 @@ public:
             return QString();
         return QString::fromUtf8(Stream->Data(c), Stream->Length(c));
     }
+    bool IsNull(int c) const override { return c < 0 || c >= Columns.size() || Stream->IsNull(c); }
     QByteArrayView Utf8(int c, QByteArray &) const override
     {
-        if (c < 0 || c >= Columns.size() || Stream->IsNull(c))
+        if (c < 0 || c >= Columns.size())
             return {};
-        const char *data = Stream->Data(c);
-        return QByteArrayView(data, Stream->Length(c));
+        return Stream->Text(c);
     }
 };
 
@@ -464,6 +464,7 @@ public:
             return QString();
         return (*Row)[c].toString();
     }
+    bool IsNull(int c) const override { return c < 0 || c >= Row->size() || (*Row)[c].isNull(); }
 };
 
 } // namespace

@@ -136,6 +136,7 @@ public:
     // The position of a column by name (case ignored), -1 when missing.
     int Column(const char *name) const;
     virtual QString Text(int column) const = 0; // empty for null or missing
+    virtual bool IsNull(int column) const = 0;  // also true for a missing column
     // The same as UTF-8 bytes, without a copy where the row holds them so (the client
     // library's rows); valid until the next row. scratch holds them otherwise.
     virtual QByteArrayView Utf8(int column, QByteArray &scratch) const;

@@ -127,6 +127,18 @@ void LiftMemoryDatabaseLimit(QSqlDatabase db)
     }
 }
 
+bool SqliteTextIsUtf8(QSqlDatabase db)
+{
+    auto *lite = static_cast<sqlite3 *>(HandleOf(db, "sqlite3*"));
+    sqlite3_stmt *stmt = nullptr;
+    if (!lite || sqlite3_prepare_v2(lite, "PRAGMA encoding", -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    const bool utf8 = sqlite3_step(stmt) == SQLITE_ROW
+                      && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)), "UTF-8") == 0;
+    sqlite3_finalize(stmt);
+    return utf8;
+}
+
 TNativeTxState NativeTransactionState(QSqlDatabase db)
 {
     if (void *pg = HandleOf(db, "PGconn*")) {

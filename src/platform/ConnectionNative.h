@@ -35,6 +35,11 @@ void PrepareSqliteLibrary();
 // memdb file system stops a database at 1 GiB by default.
 void LiftMemoryDatabaseLimit(QSqlDatabase db);
 
+// True when a SQLite connection's main database holds its text as UTF-8 (SQLite's
+// binary collation then orders names as their UTF-8 bytes); false for UTF-16 and
+// for any other connection.
+bool SqliteTextIsUtf8(QSqlDatabase db);
+
 enum class TNativeTxState { Unknown, Idle, InTransaction };
 
 // PostgreSQL (also a failed transaction that still needs its ROLLBACK) and

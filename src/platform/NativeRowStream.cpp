@@ -362,6 +362,12 @@ public:
     // The text first, then its length, as SQLite asks: the length is of the converted value.
     const char *Data(int c) const override { return reinterpret_cast<const char *>(sqlite3_column_text(FStmt, c)); }
     int Length(int c) const override { return sqlite3_column_bytes(FStmt, c); }
+    // SQLite's text of a null is a null pointer: one call fewer than the type's.
+    QByteArrayView Text(int c) const override
+    {
+        const char *text = reinterpret_cast<const char *>(sqlite3_column_text(FStmt, c));
+        return text ? QByteArrayView(text, sqlite3_column_bytes(FStmt, c)) : QByteArrayView();
+    }
 
 private:
     QString LastError() const { return QString::fromUtf8(sqlite3_errmsg(FDb)); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
@@ -47,6 +48,8 @@ public:
     virtual bool IsNull(int column) const = 0;
     virtual const char *Data(int column) const = 0;
     virtual int Length(int column) const = 0;
+    // Data and Length in one, empty for a null.
+    virtual QByteArrayView Text(int column) const { return IsNull(column) ? QByteArrayView() : QByteArrayView(Data(column), Length(column)); }
     QString Error;
 
 protected:

@@ -99,6 +99,45 @@ TEST(SchemaReader, NamesOfEveryKindReadAsTheDriverReadsThem)
     EXPECT_EQ(ReadSchemaInfoFromParams(conn->Params).Tables.size(), expected.Tables.size() + 1);
 }
 
+// SQLite's read lists the tables from the column rows, which come in storage order: the
+// list must still be SQLite's own name order in either text encoding (UTF-8 bytes and
+// UTF-16 code units order U+FF21 and U+1F600 apart), and the rows must keep a column
+// with an empty name, generated columns and a virtual table's own columns as the
+// per-table read has them.
+TEST(SchemaReader, TheOnePassReadOrdersAndListsAsTheCatalogue)
+{
+    const QStringList schema{
+        QString::fromUtf8("CREATE TABLE \"zeta\" (a INT)"),
+        QString::fromUtf8("CREATE TABLE \"\U0001F600\" (\"\" INT, b)"),
+        QString::fromUtf8("CREATE TABLE \"\uFF21\" (x TEXT, y INT GENERATED ALWAYS AS (length(x)) VIRTUAL)"),
+        QString::fromUtf8("CREATE VIEW \"alpha_v\" AS SELECT a FROM zeta"),
+        QString::fromUtf8("CREATE TABLE \" lead\" (k INTEGER PRIMARY KEY)"),
+        QString::fromUtf8("CREATE TABLE \"Beta\" (c TEXT, d NUMERIC(5,1))"),
+        QString::fromUtf8("CREATE VIRTUAL TABLE docs USING fts5(body, title)"),
+        QString::fromUtf8("CREATE TABLE \"alpha\" (n INT)")};
+    struct Case { const char *Encoding; };
+    for (const Case &c : {Case{"UTF-8"}, Case{"UTF-16le"}, Case{"UTF-16be"}}) {
+        SCOPED_TRACE(c.Encoding);
+        const QString path = ScratchDir() + QStringLiteral("/order_%1.db").arg(QLatin1String(c.Encoding));
+        QFile::remove(path);
+        std::unique_ptr<TDBConnection> conn(OpenSqlite(path));
+        Exec(*conn, QStringList{QStringLiteral("PRAGMA encoding = '%1'").arg(QLatin1String(c.Encoding))} + schema);
+        TSchemaInfo expected = PerTableSchemaRead(*conn);
+        ASSERT_TRUE(expected.Tables.contains(QStringLiteral("docs_data")));
+        // Ordered by its stored name, listed trimmed: the per-table read cannot ask for its columns.
+        ASSERT_EQ(expected.Tables.value(0), QStringLiteral("lead"));
+        expected.Columns[QStringLiteral("lead")] = QStringList{QStringLiteral("k  INTEGER")};
+        for (const TSchemaInfo &got : {ReadSchemaInfo(*conn), ReadSchemaInfoFromParams(conn->Params)}) {
+            ASSERT_TRUE(got.Ok) << got.Error.toStdString();
+            EXPECT_EQ(got.Tables, expected.Tables);
+            EXPECT_EQ(got.Columns, expected.Columns);
+        }
+        EXPECT_EQ(expected.Columns.value(QString::fromUtf8("\U0001F600")), (QStringList{QStringLiteral("  INT"), QStringLiteral("b")}));
+        EXPECT_EQ(expected.Columns.value(QString::fromUtf8("\uFF21")), (QStringList{QStringLiteral("x  TEXT"), QStringLiteral("y  INT")}));
+        EXPECT_EQ(expected.Tables.last(), QStringLiteral("alpha_v"));
+    }
+}
+
 TEST(SchemaReader, FailuresComeBackAsErrors)
 {
     const TSchemaInfo closed = ReadSchemaInfoFromParams({QStringLiteral("DriverID=NoSuchDriver")});

@@ -36,10 +36,13 @@ const TStatement Columns{
     " FROM {M} m JOIN pragma_table_xinfo(m.name{PS}) p"
     " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND p.hidden<>1",
     nullptr, "m.name", "p.name", "m.name, p.cid", nullptr, nullptr,
-    "SELECT '' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME, p.cid+1 AS COLUMN_POSITION,"
-    " p.type AS COLUMN_TYPENAME"
-    " FROM {M} m JOIN pragma_table_xinfo(m.name{PS}) p"
-    " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND p.hidden<>1"};
+    // The brief read lists the tables and views too, in one pass: each with its type as
+    // SQLite names it ('table', 'view') and its columns in position order, a relation
+    // without a column as one row whose column is null. Nothing per row that the reader
+    // does not need: the catalogue's own lookups are most of the time.
+    "SELECT m.name AS TABLE_NAME, m.type AS TABLE_KIND, p.name AS COLUMN_NAME, p.type AS COLUMN_TYPENAME"
+    " FROM {M} m LEFT JOIN pragma_table_xinfo(m.name{PS}) p ON p.hidden<>1"
+    " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"};
 
 // Only the key parts of each index (the extended list names the row id too); an
 // index of a key or unique constraint has no text of its own. The text comes by a
