@@ -133,6 +133,7 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
     QByteArray scratch[5], buffer;
     TEntries *last = nullptr;
     int s = -1, t = -1, c = -1, at = -1, y = -1;
+    std::vector<TCatalogBroken> broken;
     const bool read = VisitCatalog(db, d, TMetaKind::TableFields, brief, [&](const TCatalogRow &row) {
         if (s < 0) {
             s = row.Column("TABLE_SCHEMA"), t = row.Column("TABLE_NAME");
@@ -156,12 +157,16 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
             last->Sorted = false;
         last->Positions.push_back(position);
         last->Names << EntryOf(row.Utf8(c, scratch[3]), row.Utf8(y, scratch[4]), buffer);
-    }, &error);
+    }, &error, &broken);
     if (!read)
         return Failed(error);
     if (!byTable.isEmpty() && (s < 0 || t < 0 || c < 0 || y < 0))
         return Failed(QStringLiteral("The column catalogue has not the expected columns"));
     TSchemaInfo info;
+    for (const TCatalogBroken &b : broken) {
+        info.Broken << b.Name;
+        info.BrokenErrors << b.Error;
+    }
     TCatalogScope routines = TCatalogScope::AllUser();
     routines.Current = brief.Current;
     const TCatalogList<TCatalogRoutine> procs = ReadCatalogRoutines(db, d, routines);
@@ -194,6 +199,12 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
             if (l.View == views) {
                 info.Tables << l.Name;
                 info.Columns.insert(info.Columns.cend(), l.Name, columnsOf(l.Key));
+                // A view has a column at least: MariaDB leaves out, with a warning alone, those of
+                // a view over a dropped table or column.
+                if (views && !byTable.contains(l.Key) && !info.Broken.contains(l.Name)) {
+                    info.Broken << l.Name;
+                    info.BrokenErrors << QString();
+                }
             }
     return info;
 }
