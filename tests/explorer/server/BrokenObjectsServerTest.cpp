@@ -14,6 +14,7 @@
 #include "i18n/LanguageManager.h"
 #include "platform/Catalog.h"
 #include "platform/Connection.h"
+#include "querybuilder/import/SchemaImport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -103,6 +104,15 @@ void ExpectEveryReaderReads(TDBConnection &conn, const TBrokenCase &c)
             << v.toStdString();
     const TSDSchema design = DesignFromSnapshot(snap);
     EXPECT_TRUE(std::any_of(design.Tables.begin(), design.Tables.end(), [&](const TSDTable &t) { return t.Name == c.Table; }));
+
+    // The query builder's import: the broken views come without fields, which it names.
+    const TSchemaImportResult import = ReadSchemaMetadata(conn, QString());
+    ASSERT_TRUE(import.Error.isEmpty()) << import.Error.toStdString();
+    const auto node = std::find_if(import.Tables.begin(), import.Tables.end(), [&](const auto &t) { return t->Name == c.Table; });
+    ASSERT_NE(node, import.Tables.end());
+    EXPECT_FALSE((*node)->Fields.empty());
+    for (const QString &v : c.Broken)
+        EXPECT_TRUE(Lists(import.EmptyTables, v)) << v.toStdString();
 
     // The data compare's lists and key.
     QString listError;
