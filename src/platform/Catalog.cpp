@@ -310,6 +310,38 @@ TCatalogList<T> ListOf(const TMetaRows &rows, F parse)
     return out;
 }
 
+// engineWords: a failure says what the engine said alone, without the driver's words.
+TMetaRows RunStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool engineWords)
+{
+    const auto failed = [engineWords](const QSqlError &e) {
+        return Failed(engineWords && !e.databaseText().isEmpty() ? e.databaseText() : e.text());
+    };
+    if (!db.isOpen())
+        return Failed(QStringLiteral("Not connected"));
+    TMetaRows r;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return failed(q.lastError());
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        return failed(q.lastError());
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        r.Columns << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        r.Rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
+        return failed(q.lastError());
+    return r;
+}
+
 // SQLite compiles a view to read its columns, and one over a dropped table fails
 // the read of every column in the database: its views are then read one by one.
 bool ReadsSqliteViews(TSQLDialect d, TMetaKind kind, const TCatalogScope &scope)
@@ -338,7 +370,7 @@ TMetaRows SqliteViewColumns(const QSqlDatabase &db, const TCatalogScope &scope)
     TMetaRows out;
     for (int v = 0; v < views.Count(); ++v) {
         const QString name = views.Text(v, QStringLiteral("TABLE_NAME"));
-        TMetaRows one = RunCatalogQuery(db, SqliteColumnsOf(scope, L("m.type='view' AND m.name=") + SqlStringLiteral(name, sdSQLite)).Sql);
+        TMetaRows one = RunStatement(db, SqliteColumnsOf(scope, L("m.type='view' AND m.name=") + SqlStringLiteral(name, sdSQLite)).Sql, {}, true);
         if (!one.Ok) {
             out.Broken.push_back({scope.Schemas == TCatalogScope::Named ? scope.Schema : QString(), name, one.Error});
             continue;
@@ -424,30 +456,7 @@ QString MetaParamOrder(TSQLDialect dialect, TMetaKind kind)
 
 TMetaRows RunCatalogQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    if (!db.isOpen())
-        return Failed(QStringLiteral("Not connected"));
-    TMetaRows r;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Failed(q.lastError().text());
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        return Failed(q.lastError().text());
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        r.Columns << rec.fieldName(i);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            row << q.value(i);
-        r.Rows.push_back(std::move(row));
-    }
-    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
-        return Failed(q.lastError().text());
-    return r;
+    return RunStatement(db, sql, values, false);
 }
 
 TMetaRows ReadCatalog(const QSqlDatabase &db, TSQLDialect dialect, TMetaKind kind, const TCatalogScope &scope)

@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1896u);
+    EXPECT_EQ(unique.size(), 1897u);
     EXPECT_EQ(perNs.size(), 41u);
-    EXPECT_EQ(perClass["core"], 1500);
+    EXPECT_EQ(perClass["core"], 1501);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1896, 1896, 0, 0});
-    ExpectTotals({"en", 1896, 1896, 0, 0});
+    ExpectTotals({"it", 1897, 1897, 0, 0});
+    ExpectTotals({"en", 1897, 1897, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -344,6 +344,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
         {"tree.schema_failed", {"%s"}},
+        {"tree.schema_broken_views", {"%s"}},
         {"tree.schema_time_limit", {"%d"}},
         {"wiz.driver_unknown", {"%s"}},
         {"wiz.driver_missing", {"%s"}},
@@ -467,7 +468,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_reference_missing", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 222u);
+    ASSERT_EQ(expected.size(), 223u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -537,7 +538,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1896, 1896, 0, 0});
+        ExpectTotals({code, 1897, 1897, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
