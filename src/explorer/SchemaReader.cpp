@@ -6,8 +6,11 @@
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
 #include "platform/OffThread.h"
+#include "platform/SqlQuote.h"
 
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -67,7 +70,7 @@ TCatalogScope BriefScope(const QSqlDatabase &db, TSQLDialect d)
 }
 
 struct TListed {
-    QString Name, Key;
+    QString Schema, Name, Key;
     bool View = false;
 };
 
@@ -83,7 +86,8 @@ bool ReadTableList(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &b
         if (name.isEmpty())
             return;
         const QByteArrayView kind = row.Utf8(tk, scratch[1]).trimmed();
-        out.push_back({name, TableKey(row.Text(ts), name), kind == "VIEW" || kind == "MATERIALIZED VIEW"});
+        const QString schema = row.Text(ts);
+        out.push_back({schema, name, TableKey(schema, name), kind == "VIEW" || kind == "MATERIALIZED VIEW"});
     }, error);
 }
 
@@ -98,6 +102,18 @@ bool ListsBeside(const TDBConnection &conn)
     case sdInterBase: return !conn.Param(QStringLiteral("Server")).trimmed().isEmpty();
     default: return CanOpenCopy(conn);
     }
+}
+
+// What the engine says when a view is asked for no row; empty when it answers.
+QString ViewError(const QSqlDatabase &db, TSQLDialect d, const TListed &view)
+{
+    const QString name = (view.Schema.isEmpty() ? QString() : QuoteSqlIdent(view.Schema, d) + QLatin1Char('.'))
+                         + QuoteSqlIdent(view.Name, d);
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT * FROM ") + name + QStringLiteral(" WHERE 1=0")))
+        return QString();
+    const QSqlError e = q.lastError();
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
 // A failed read: no half of it stays.
@@ -200,10 +216,10 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
                 info.Tables << l.Name;
                 info.Columns.insert(info.Columns.cend(), l.Name, columnsOf(l.Key));
                 // A view has a column at least: MariaDB leaves out, with a warning alone, those of
-                // a view over a dropped table or column.
+                // a view over a dropped table or column. Asking the view for no row says why.
                 if (views && !byTable.contains(l.Key) && !info.Broken.contains(l.Name)) {
                     info.Broken << l.Name;
-                    info.BrokenErrors << QString();
+                    info.BrokenErrors << ViewError(db, d, l);
                 }
             }
     return info;

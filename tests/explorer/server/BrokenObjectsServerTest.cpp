@@ -218,7 +218,7 @@ TEST_F(BrokenObjectsServerTest, MariaDB)
                                        "ALTER TABLE bo_cut DROP COLUMN q;\n"),
                         QStringLiteral("bo_items"), QStringLiteral("id"),
                         {QStringLiteral("bo_lost"), QStringLiteral("bo_lost_column"), QStringLiteral("bo_orphan")},
-                        {QStringLiteral("bo_lost"), QStringLiteral("bo_lost_column")}, QString(),
+                        {QStringLiteral("bo_lost"), QStringLiteral("bo_lost_column")}, QStringLiteral("references invalid table"),
                         QStringLiteral("bo_orphan_proc"), QStringLiteral("bo_gone"), QStringLiteral("bo_lost")};
     ASSERT_NO_FATAL_FAILURE(Run(conn, c.Script));
     ASSERT_NO_FATAL_FAILURE(ExpectEveryReaderReads(conn, c));
