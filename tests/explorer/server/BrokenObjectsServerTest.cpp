@@ -27,7 +27,7 @@ namespace {
 
 struct TBrokenCase {
     QString Script;        // run on the program's own connection
-    QString Table;         // a sound table with a key column "id" (as the catalogue spells it)
+    QString Table;         // a sound table, as the catalogue spells it, keyed by KeyColumn
     QString KeyColumn;
     QStringList Views;     // sound and broken views, every one listed
     QStringList Broken;    // the views whose columns cannot be read
