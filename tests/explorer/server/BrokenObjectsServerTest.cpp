@@ -67,11 +67,13 @@ void ExpectEveryReaderReads(TDBConnection &conn, const TBrokenCase &c)
         EXPECT_EQ(info.Columns.value(v).isEmpty(), broken);
         const qsizetype at = info.Broken.indexOf(v);
         EXPECT_EQ(at >= 0, broken) << info.Broken.join(QLatin1Char(',')).toStdString();
-        if (at >= 0 && !c.BrokenError.isEmpty())
+        if (at >= 0 && !c.BrokenError.isEmpty()) {
             EXPECT_TRUE(info.BrokenErrors.value(at).contains(c.BrokenError)) << info.BrokenErrors.value(at).toStdString();
+        }
     }
-    if (!c.Routine.isEmpty())
+    if (!c.Routine.isEmpty()) {
         EXPECT_TRUE(Lists(info.Routines, c.Routine)) << info.Routines.join(QLatin1Char(',')).toStdString();
+    }
 
     // The explorer tree's folders and a table's columns.
     const TMetaRows tables = ReadMeta(conn, TMetaKind::Tables);
@@ -83,8 +85,9 @@ void ExpectEveryReaderReads(TDBConnection &conn, const TBrokenCase &c)
         EXPECT_TRUE(Lists(NamesOf(views, "TABLE_NAME"), v)) << v.toStdString();
     const TMetaRows procs = ReadMeta(conn, TMetaKind::Procedures);
     ASSERT_TRUE(procs.Ok) << procs.Error.toStdString();
-    if (!c.Routine.isEmpty())
+    if (!c.Routine.isEmpty()) {
         EXPECT_TRUE(Lists(NamesOf(procs, "PROC_NAME"), c.Routine) || Lists(NamesOf(procs, "PROC_BASENAME"), c.Routine));
+    }
     const TMetaRows fields = ReadMeta(conn, TMetaKind::TableFields, {QString(), c.Table, QString()});
     ASSERT_TRUE(fields.Ok) << fields.Error.toStdString();
     EXPECT_TRUE(Lists(NamesOf(fields, "COLUMN_NAME"), c.KeyColumn));
