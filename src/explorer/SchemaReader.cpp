@@ -6,6 +6,10 @@
 #include "platform/Connection.h"
 #include "platform/ConnectionNative.h"
 #include "platform/OffThread.h"
+#include "platform/SqlQuote.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
@@ -113,7 +117,7 @@ TCatalogScope BriefScope(const QSqlDatabase &db, TSQLDialect d)
 }
 
 struct TListed {
-    QString Name;
+    QString Schema, Name;
     std::string Key;
     bool View = false;
     std::string Stored; // the name as the catalogue holds it, where the list is put in order here
@@ -134,6 +138,7 @@ bool ReadTableList(const QSqlDatabase &db, TSQLDialect d, const TCatalogScope &b
         const QByteArrayView kind = row.Utf8(tk, scratch[1]).trimmed();
         TListed &l = out.emplace_back();
         l.Name = std::move(name);
+        l.Schema = row.Text(ts);
         TableKey(row.Utf8(ts, scratch[2]), table, l.Key);
         l.View = kind == "VIEW" || kind == "MATERIALIZED VIEW";
     }, error);
@@ -150,6 +155,18 @@ bool ListsBeside(const TDBConnection &conn)
     case sdInterBase: return !conn.Param(QStringLiteral("Server")).trimmed().isEmpty();
     default: return CanOpenCopy(conn);
     }
+}
+
+// What the engine says when a view is asked for no row; empty when it answers.
+QString ViewError(const QSqlDatabase &db, TSQLDialect d, const TListed &view)
+{
+    const QString name = (view.Schema.isEmpty() ? QString() : QuoteSqlIdent(view.Schema, d) + QLatin1Char('.'))
+                         + QuoteSqlIdent(view.Name, d);
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT * FROM ") + name + QStringLiteral(" WHERE 1=0")))
+        return QString();
+    const QSqlError e = q.lastError();
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
 // A failed read: no half of it stays.
@@ -212,6 +229,7 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
     TEntries *last = nullptr;
     bool first = true;
     int s = -1, t = -1, k = -1, c = -1, at = -1, y = -1;
+    std::vector<TCatalogBroken> broken;
     const bool read = VisitCatalog(db, d, TMetaKind::TableFields, brief, [&](const TCatalogRow &row) {
         if (first) {
             first = false;
@@ -251,12 +269,26 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
             last->Sorted = false;
         last->Positions.push_back(position);
         last->Names << EntryOf(row.Utf8(c, scratch[3]), row.Utf8(y, scratch[4]));
-    }, &error);
+    }, &error, &broken);
     if (!read)
         return Failed(error);
     if (!byTable.empty() && (t < 0 || c < 0 || y < 0))
         return Failed(QStringLiteral("The column catalogue has not the expected columns"));
     TSchemaInfo info;
+    for (const TCatalogBroken &b : broken) {
+        info.Broken << b.Name;
+        info.BrokenErrors << b.Error;
+        // Left out of the rows that list the relations: listed here, without columns.
+        if (k >= 0) {
+            TListed &l = listed.emplace_back();
+            l.Schema = b.Schema;
+            l.Name = b.Name;
+            l.View = true;
+            const QByteArray schema = b.Schema.toUtf8(), table = b.Name.toUtf8();
+            TableKey(schema, table, l.Key);
+            l.Stored = table.toStdString();
+        }
+    }
     TCatalogScope routines = TCatalogScope::AllUser();
     routines.Current = brief.Current;
     const TCatalogList<TCatalogRoutine> procs = ReadCatalogRoutines(db, d, routines);
@@ -292,6 +324,12 @@ TSchemaInfo ReadSchemaInfoWith(const TDBConnection &conn, const std::function<bo
             if (l.View == views) {
                 info.Tables << l.Name;
                 info.Columns.insert(info.Columns.cend(), l.Name, columnsOf(l.Key));
+                // A view has a column at least: MariaDB leaves out, with a warning alone, those of
+                // a view over a dropped table or column. Asking the view for no row says why.
+                if (views && byTable.count(l.Key) == 0 && !info.Broken.contains(l.Name)) {
+                    info.Broken << l.Name;
+                    info.BrokenErrors << ViewError(db, d, l);
+                }
             }
     return info;
 }

@@ -26,6 +26,9 @@ struct TSchemaInfo {
     // Per table: "column  type" entries, or the bare column name without a type.
     QMap<QString, QStringList> Columns;
     QStringList Routines;
+    // Views listed in Tables whose columns the engine could not read, each with its message.
+    QStringList Broken;
+    QStringList BrokenErrors;
 };
 
 // Reads the completion schema on an open connection of the calling thread.

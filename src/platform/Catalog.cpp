@@ -43,11 +43,16 @@ struct TComposed {
     QVariantList Values;
 };
 
-TComposed Compose(const TEngine &e, const TStatement &s, TSQLDialect d, const TCatalogScope &scope)
+// The relations SQLite's column read covers unless the caller narrows them.
+const char *const SqliteEveryRelation = "m.type IN ('table','view')";
+
+TComposed Compose(const TEngine &e, const TStatement &s, TSQLDialect d, const TCatalogScope &scope,
+                  const QString &relations = QString())
 {
     TComposed c;
     const bool brief = scope.Brief && s.Brief;
     c.Sql = L(brief ? s.Brief : s.Select);
+    c.Sql.replace(QLatin1String("{REL}"), relations.isEmpty() ? L(SqliteEveryRelation) : relations);
     c.Sql.replace(QLatin1String("{DEF}"), scope.Definitions && s.Definition ? L(s.Definition) : QStringLiteral("NULL"));
     const bool named = scope.Schemas == TCatalogScope::Named && !scope.Schema.isEmpty();
     if (d == sdSQLite) {
@@ -299,8 +304,81 @@ TCatalogList<T> ListOf(const TMetaRows &rows, F parse)
     TCatalogList<T> out;
     out.Ok = rows.Ok;
     out.Error = rows.Error;
+    out.Broken = rows.Broken;
     if (rows.Ok)
         out.Items = parse(rows);
+    return out;
+}
+
+// engineWords: a failure says what the engine said alone, without the driver's words.
+TMetaRows RunStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values, bool engineWords)
+{
+    const auto failed = [engineWords](const QSqlError &e) {
+        return Failed(engineWords && !e.databaseText().isEmpty() ? e.databaseText() : e.text());
+    };
+    if (!db.isOpen())
+        return Failed(QStringLiteral("Not connected"));
+    TMetaRows r;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return failed(q.lastError());
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values[i]);
+    if (!q.exec())
+        return failed(q.lastError());
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        r.Columns << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        r.Rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
+        return failed(q.lastError());
+    return r;
+}
+
+// SQLite compiles a view to read its columns, and one over a dropped table fails
+// the read of every column in the database: its views are then read one by one.
+bool ReadsSqliteViews(TSQLDialect d, TMetaKind kind, const TCatalogScope &scope)
+{
+    return d == sdSQLite && kind == TMetaKind::TableFields && scope.Table.isEmpty();
+}
+
+TComposed SqliteColumnsOf(const TCatalogScope &scope, const QString &relations)
+{
+    return Compose(catalog::SqliteCatalog, *catalog::SqliteCatalog.Kinds[int(TMetaKind::TableFields)], sdSQLite, scope, relations);
+}
+
+// The columns of every view, each view that does not compile named in Broken.
+TMetaRows SqliteViewColumns(const QSqlDatabase &db, const TCatalogScope &scope)
+{
+    TMetaRows all = RunCatalogQuery(db, SqliteColumnsOf(scope, L("m.type='view'")).Sql);
+    if (all.Ok)
+        return all;
+    TCatalogScope names = scope;
+    names.Brief = true;
+    names.Definitions = false;
+    const TComposed list = Compose(catalog::SqliteCatalog, *catalog::SqliteCatalog.Kinds[int(TMetaKind::Views)], sdSQLite, names);
+    const TMetaRows views = RunCatalogQuery(db, list.Sql);
+    if (!views.Ok)
+        return views;
+    TMetaRows out;
+    for (int v = 0; v < views.Count(); ++v) {
+        const QString name = views.Text(v, QStringLiteral("TABLE_NAME"));
+        TMetaRows one = RunStatement(db, SqliteColumnsOf(scope, L("m.type='view' AND m.name=") + SqlStringLiteral(name, sdSQLite)).Sql, {}, true);
+        if (!one.Ok) {
+            out.Broken.push_back({scope.Schemas == TCatalogScope::Named ? scope.Schema : QString(), name, one.Error});
+            continue;
+        }
+        out.Columns = one.Columns;
+        for (QVariantList &r : one.Rows)
+            out.Rows.push_back(std::move(r));
+    }
     return out;
 }
 
@@ -378,30 +456,7 @@ QString MetaParamOrder(TSQLDialect dialect, TMetaKind kind)
 
 TMetaRows RunCatalogQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
-    if (!db.isOpen())
-        return Failed(QStringLiteral("Not connected"));
-    TMetaRows r;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Failed(q.lastError().text());
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values[i]);
-    if (!q.exec())
-        return Failed(q.lastError().text());
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        r.Columns << rec.fieldName(i);
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            row << q.value(i);
-        r.Rows.push_back(std::move(row));
-    }
-    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
-        return Failed(q.lastError().text());
-    return r;
+    return RunStatement(db, sql, values, false);
 }
 
 TMetaRows ReadCatalog(const QSqlDatabase &db, TSQLDialect dialect, TMetaKind kind, const TCatalogScope &scope)
@@ -417,6 +472,24 @@ TMetaRows ReadCatalog(const QSqlDatabase &db, TSQLDialect dialect, TMetaKind kin
         rows = RunCatalogQuery(db, c.Sql, c.Values);
         if (rows.Ok)
             break;
+    }
+    if (!rows.Ok && ReadsSqliteViews(dialect, kind, scope)) {
+        TMetaRows apart = RunCatalogQuery(db, SqliteColumnsOf(scope, L("m.type='table'")).Sql);
+        if (!apart.Ok)
+            return rows;
+        TMetaRows views = SqliteViewColumns(db, scope);
+        if (!views.Ok)
+            return views;
+        for (QVariantList &r : views.Rows)
+            apart.Rows.push_back(std::move(r));
+        apart.Broken = std::move(views.Broken);
+        // In the statement's order again, by relation name.
+        const int t = apart.Column(QStringLiteral("TABLE_NAME"));
+        if (!scope.Brief && t >= 0)
+            std::stable_sort(apart.Rows.begin(), apart.Rows.end(), [t](const QVariantList &a, const QVariantList &b) {
+                return a.value(t).toString().toUtf8() < b.value(t).toString().toUtf8();
+            });
+        return apart;
     }
     return rows;
 }
@@ -470,12 +543,15 @@ public:
 } // namespace
 
 bool VisitCatalog(const QSqlDatabase &db, TSQLDialect dialect, TMetaKind kind, const TCatalogScope &scope,
-                  const std::function<void(const TCatalogRow &)> &visit, QString *error)
+                  const std::function<void(const TCatalogRow &)> &visit, QString *error, std::vector<TCatalogBroken> *broken)
 {
     const TEngine *e = EngineOf(dialect);
     QString failure;
+    // A streamed read cannot take back the rows it has handed over when a later
+    // view fails: SQLite's tables stream, and its views, few, come stored.
+    const bool viewsApart = db.isOpen() && ReadsSqliteViews(dialect, kind, scope);
     for (const TStatement *s = e && db.isOpen() ? e->Kinds[int(kind)] : nullptr; s; s = s->Fallback) {
-        const TComposed c = Compose(*e, *s, dialect, scope);
+        const TComposed c = viewsApart ? SqliteColumnsOf(scope, L("m.type='table'")) : Compose(*e, *s, dialect, scope);
         if (!c.Values.isEmpty())
             break; // the client library's read binds no values: the driver's does
         std::unique_ptr<TNativeRowStream> stream = dialect == sdSQLite ? TNativeRowStream::OpenSqlite(db, c.Sql, &failure)
@@ -496,6 +572,22 @@ bool VisitCatalog(const QSqlDatabase &db, TSQLDialect dialect, TMetaKind kind, c
                 *error = stream->Error;
             return false;
         }
+        if (viewsApart) {
+            const TMetaRows views = SqliteViewColumns(db, scope);
+            if (!views.Ok) {
+                if (error)
+                    *error = views.Error;
+                return false;
+            }
+            TStoredCatalogRow stored;
+            stored.Columns = views.Columns;
+            for (const QVariantList &r : views.Rows) {
+                stored.Row = &r;
+                visit(stored);
+            }
+            if (broken)
+                *broken = views.Broken;
+        }
         return true;
     }
     // Through the driver otherwise, which tells a failure of every form apart.
@@ -505,6 +597,8 @@ bool VisitCatalog(const QSqlDatabase &db, TSQLDialect dialect, TMetaKind kind, c
             *error = rows.Error;
         return false;
     }
+    if (broken)
+        *broken = rows.Broken;
     TStoredCatalogRow row;
     row.Columns = rows.Columns;
     for (const QVariantList &r : rows.Rows) {

@@ -94,11 +94,20 @@ struct TCatalogScope {
     static TCatalogScope Everywhere();
 };
 
+// An object the engine keeps but cannot read (SQLite's view over a dropped
+// table, MariaDB's view over a dropped column): left out of a read of many, which
+// names it here with the engine's message instead of failing whole.
+struct TCatalogBroken {
+    QString Schema, Name;
+    QString Error;
+};
+
 // Rows of one catalogue query. Column lookups ignore case; a missing column
 // reads as nullopt so callers can fall back to another name.
 struct TMetaRows {
     bool Ok = true;
     QString Error;
+    std::vector<TCatalogBroken> Broken;
     QStringList Columns;
     std::vector<QVariantList> Rows;
 
@@ -145,9 +154,10 @@ public:
 // Reads one kind for a scope row by row, for reads of many rows: PostgreSQL and
 // MySQL hand their rows over in text form straight from the client library, with
 // nothing stored or converted on the way; other engines through the driver.
-// False with the error on failure.
+// False with the error on failure; broken, when given, gets the objects left out.
 bool VisitCatalog(const QSqlDatabase &db, TSQLDialect dialect, TMetaKind kind, const TCatalogScope &scope,
-                  const std::function<void(const TCatalogRow &)> &visit, QString *error = nullptr);
+                  const std::function<void(const TCatalogRow &)> &visit, QString *error = nullptr,
+                  std::vector<TCatalogBroken> *broken = nullptr);
 
 struct TMetaArgs {
     QString Schema;
@@ -307,6 +317,7 @@ template <class T>
 struct TCatalogList {
     bool Ok = true;
     QString Error;
+    std::vector<TCatalogBroken> Broken;
     std::vector<T> Items;
 };
 

@@ -335,3 +335,29 @@ TEST(SchemaRoutines, AreOfferedAfterTheSqlFunctions)
             EXPECT_GT(routine, count);
     }
 }
+
+// A view over a dropped table fails SQLite's read of its columns: the rest of the
+// database is read, the view is offered without columns and named with the reason.
+TEST_F(SchemaFixture, AViewOverADroppedTableIsNamedAndTheRestRead)
+{
+    const QString path = ScratchDir() + QStringLiteral("/broken_view.db");
+    QFile::remove(path);
+    {
+        std::unique_ptr<TDBConnection> conn(OpenSqlite(path));
+        Exec(*conn, {QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT)"), QStringLiteral("CREATE TABLE gone (z INTEGER)"),
+                     QStringLiteral("CREATE VIEW lost AS SELECT z FROM gone"), QStringLiteral("CREATE VIEW kept AS SELECT name FROM items"),
+                     QStringLiteral("DROP TABLE gone")});
+    }
+    Tree.AddConnection(OpenSqlite(path), &Editor, QStringLiteral("Old"), &Builder);
+    bool ok = false;
+    QString error;
+    ASSERT_TRUE(WaitSchemaRead(Tree, &ok, &error));
+    ASSERT_TRUE(ok) << error.toStdString();
+    EXPECT_EQ(Editor.SchemaTables, (QStringList{QStringLiteral("items"), QStringLiteral("kept"), QStringLiteral("lost")}));
+    EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("items")), (QStringList{QStringLiteral("id  INTEGER"), QStringLiteral("name  TEXT")}));
+    EXPECT_EQ(Editor.SchemaColumns.value(QStringLiteral("kept")), QStringList{QStringLiteral("name  TEXT")});
+    EXPECT_TRUE(Editor.SchemaColumns.value(QStringLiteral("lost")).isEmpty());
+    EXPECT_FALSE(Tree.SchemaStatusLabel()->isHidden());
+    EXPECT_EQ(Tree.SchemaStatusLabel()->text(),
+              QStringLiteral("Views of Old left without columns, which the engine cannot read: lost (no such table: main.gone)"));
+}

@@ -344,6 +344,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"editor.builder_replace", {"%s"}},
         {"tree.schema_reading", {"%s"}},
         {"tree.schema_failed", {"%s"}},
+        {"tree.schema_broken_views", {"%s"}},
         {"tree.schema_time_limit", {"%d"}},
         {"wiz.driver_unknown", {"%s"}},
         {"wiz.driver_missing", {"%s"}},

@@ -315,8 +315,17 @@ void TPalvenor::ApplySchemaRead(int groupId, int session, const TSchemaInfo &inf
     s.SchemaTables = info.Tables;
     s.SchemaColumns = info.Columns;
     s.SchemaRoutines = info.Routines;
-    if (std::none_of(Slots.begin(), Slots.end(), [](const TConnectionSlot &x) { return x.SchemaReading; }))
-        ShowSchemaStatus(QString(), false);
+    if (std::none_of(Slots.begin(), Slots.end(), [](const TConnectionSlot &x) { return x.SchemaReading; })) {
+        // The rest of the schema is read: the views it could not read are named, not an error.
+        QStringList broken;
+        for (qsizetype i = 0; i < info.Broken.size(); ++i) {
+            const QString why = info.BrokenErrors.value(i).trimmed();
+            broken << (why.isEmpty() ? info.Broken[i] : info.Broken[i] + QStringLiteral(" (") + why + QLatin1Char(')'));
+        }
+        ShowSchemaStatus(broken.isEmpty() ? QString() : Fmt(Tr(QStringLiteral("tree.schema_broken_views")), s.Name)
+                                                            + broken.join(QStringLiteral(", ")),
+                         false);
+    }
     // The editor holds the completion of the active slot only.
     if (index == ActiveSlotIndex && conn && conn->Connected())
         HandSchemaToEditor(s);

@@ -9,6 +9,7 @@ namespace {
 const TText ItItems[] = {
     {"tree.schema_reading", "Lettura dello schema di %s…"},
     {"tree.schema_failed", "Impossibile leggere lo schema di %s: "},
+    {"tree.schema_broken_views", "Viste di %s lasciate senza colonne, che il motore non riesce a leggere: "},
     {"wiz.driver_unknown", "nessun driver di database per \"%s\""},
     {"wiz.driver_no_oracle", "non disponibile: il client Oracle non è installato su questo sistema"},
     {"wiz.driver_missing", "non disponibile: il driver %s non è installato su questo sistema"},
@@ -20,6 +21,7 @@ const TText ItItems[] = {
 const TText EnItems[] = {
     {"tree.schema_reading", "Reading the schema of %s…"},
     {"tree.schema_failed", "The schema of %s could not be read: "},
+    {"tree.schema_broken_views", "Views of %s left without columns, which the engine cannot read: "},
     {"wiz.driver_unknown", "no database driver for \"%s\""},
     {"wiz.driver_no_oracle", "not available: the Oracle client is not installed on this system"},
     {"wiz.driver_missing", "not available: the driver %s is not installed on this system"},
@@ -31,6 +33,7 @@ const TText EnItems[] = {
 const TText RuItems[] = {
     {"tree.schema_reading", "Чтение схемы %s…"},
     {"tree.schema_failed", "Не удалось прочитать схему %s: "},
+    {"tree.schema_broken_views", "Представления %s без столбцов, которые СУБД не может прочитать: "},
     {"wiz.driver_unknown", "нет драйвера базы данных для \"%s\""},
     {"wiz.driver_no_oracle", "недоступно: клиент Oracle не установлен в этой системе"},
     {"wiz.driver_missing", "недоступно: драйвер %s не установлен в этой системе"},
@@ -42,6 +45,7 @@ const TText RuItems[] = {
 const TText DeItems[] = {
     {"tree.schema_reading", "Schema von %s wird gelesen…"},
     {"tree.schema_failed", "Das Schema von %s konnte nicht gelesen werden: "},
+    {"tree.schema_broken_views", "Sichten von %s ohne Spalten, die die Datenbank nicht lesen kann: "},
     {"wiz.driver_unknown", "kein Datenbanktreiber für \"%s\""},
     {"wiz.driver_no_oracle", "nicht verfügbar: der Oracle-Client ist auf diesem System nicht installiert"},
     {"wiz.driver_missing", "nicht verfügbar: der Treiber %s ist auf diesem System nicht installiert"},
@@ -53,6 +57,7 @@ const TText DeItems[] = {
 const TText FrItems[] = {
     {"tree.schema_reading", "Lecture du schéma de %s…"},
     {"tree.schema_failed", "Impossible de lire le schéma de %s : "},
+    {"tree.schema_broken_views", "Vues de %s laissées sans colonnes, que le moteur ne peut pas lire : "},
     {"wiz.driver_unknown", "aucun pilote de base de données pour \"%s\""},
     {"wiz.driver_no_oracle", "indisponible : le client Oracle n'est pas installé sur ce système"},
     {"wiz.driver_missing", "indisponible : le pilote %s n'est pas installé sur ce système"},
@@ -64,6 +69,7 @@ const TText FrItems[] = {
 const TText EsItems[] = {
     {"tree.schema_reading", "Leyendo el esquema de %s…"},
     {"tree.schema_failed", "No se pudo leer el esquema de %s: "},
+    {"tree.schema_broken_views", "Vistas de %s sin columnas, que el motor no puede leer: "},
     {"wiz.driver_unknown", "ningún controlador de base de datos para \"%s\""},
     {"wiz.driver_no_oracle", "no disponible: el cliente de Oracle no está instalado en este sistema"},
     {"wiz.driver_missing", "no disponible: el controlador %s no está instalado en este sistema"},
@@ -75,6 +81,7 @@ const TText EsItems[] = {
 const TText PtItems[] = {
     {"tree.schema_reading", "A ler o esquema de %s…"},
     {"tree.schema_failed", "Não foi possível ler o esquema de %s: "},
+    {"tree.schema_broken_views", "Visões de %s deixadas sem colunas, que o motor não consegue ler: "},
     {"wiz.driver_unknown", "nenhum driver de base de dados para \"%s\""},
     {"wiz.driver_no_oracle", "indisponível: o cliente Oracle não está instalado neste sistema"},
     {"wiz.driver_missing", "indisponível: o driver %s não está instalado neste sistema"},
@@ -86,6 +93,7 @@ const TText PtItems[] = {
 const TText ZhItems[] = {
     {"tree.schema_reading", "正在读取 %s 的架构…"},
     {"tree.schema_failed", "无法读取 %s 的架构："},
+    {"tree.schema_broken_views", "%s 中引擎无法读取的视图（未列出其列）："},
     {"wiz.driver_unknown", "没有用于 \"%s\" 的数据库驱动程序"},
     {"wiz.driver_no_oracle", "不可用：此系统未安装 Oracle 客户端"},
     {"wiz.driver_missing", "不可用：此系统未安装驱动程序 %s"},
@@ -97,6 +105,7 @@ const TText ZhItems[] = {
 const TText JaItems[] = {
     {"tree.schema_reading", "%s のスキーマを読み込んでいます…"},
     {"tree.schema_failed", "%s のスキーマを読み込めませんでした: "},
+    {"tree.schema_broken_views", "%s のうちエンジンが読み込めないビュー（列なし）: "},
     {"wiz.driver_unknown", "\"%s\" 用のデータベースドライバーがありません"},
     {"wiz.driver_no_oracle", "利用不可: このシステムには Oracle クライアントがインストールされていません"},
     {"wiz.driver_missing", "利用不可: このシステムにはドライバー %s がインストールされていません"},

@@ -22,7 +22,8 @@ const TStatement Tables{SQLITE_RELATIONS "m.type IN ('table','view')", nullptr, 
 const TStatement Views{SQLITE_RELATIONS "m.type='view'", nullptr, "m.name", "m.name", "m.name", SQLITE_VIEW_BODY};
 
 // The extended list names generated columns too (hidden 2 and 3); hidden 1 is a
-// virtual table's own column. A lone INTEGER PRIMARY KEY declared AUTOINCREMENT
+// virtual table's own column. {REL} picks the relations: tables and views, or
+// either alone where a view that no longer compiles would fail the whole read. A lone INTEGER PRIMARY KEY declared AUTOINCREMENT
 // counts as an identity.
 const TStatement Columns{
     "SELECT '' AS TABLE_SCHEMA, m.name AS TABLE_NAME, p.name AS COLUMN_NAME, p.cid+1 AS COLUMN_POSITION,"
@@ -34,7 +35,7 @@ const TStatement Columns{
     " NULL AS COLUMN_EXPRESSION, NULL AS COLUMN_DOMAIN, NULL AS COLUMN_DOMAIN_CHECK, NULL AS COLUMN_EXTRA,"
     " NULL AS COLUMN_COMMENT, p.pk AS COLUMN_KEY_POSITION, NULL AS COLUMN_TYPE_KIND, NULL AS COLUMN_TYPE_SCHEMA"
     " FROM {M} m JOIN pragma_table_xinfo(m.name{PS}) p"
-    " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND p.hidden<>1",
+    " WHERE {REL} AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND p.hidden<>1",
     nullptr, "m.name", "p.name", "m.name, p.cid", nullptr, nullptr,
     // The brief read lists the tables and views too, in one pass: each with its type as
     // SQLite names it ('table', 'view') and its columns in position order, a relation
@@ -42,7 +43,7 @@ const TStatement Columns{
     // does not need: the catalogue's own lookups are most of the time.
     "SELECT m.name AS TABLE_NAME, m.type AS TABLE_KIND, p.name AS COLUMN_NAME, p.type AS COLUMN_TYPENAME"
     " FROM {M} m LEFT JOIN pragma_table_xinfo(m.name{PS}) p ON p.hidden<>1"
-    " WHERE m.type IN ('table','view') AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"};
+    " WHERE {REL} AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"};
 
 // Only the key parts of each index (the extended list names the row id too); an
 // index of a key or unique constraint has no text of its own. The text comes by a

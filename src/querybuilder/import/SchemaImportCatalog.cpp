@@ -74,6 +74,12 @@ TSchemaImportResult ReadSchemaMetadata(const TDBConnection &conn, const QString 
             values << schema;
         rows = RunCatalogQuery(conn.Database(), sql, values);
         ++out.QueryCount;
+        if (!rows.Ok && d == sdSQLite && q == TImportQuery::Columns) {
+            // A view over a dropped table fails the read of every column: the catalogue
+            // reader reads the rest, and the view comes without fields, which the user is told.
+            rows = ReadCatalog(conn.Database(), d, TMetaKind::TableFields, TCatalogScope::AllUser());
+            ++out.QueryCount;
+        }
         if (!rows.Ok)
             out.Error = rows.Error;
         return rows.Ok;
