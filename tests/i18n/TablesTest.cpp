@@ -148,9 +148,9 @@ TEST(LangInventory, HoldsTheNamespacesAndCountsOfTheInventory)
         ++perNs[k.Key.section(QLatin1Char('.'), 0, 0)];
         ++perClass[k.Class];
     }
-    EXPECT_EQ(unique.size(), 1897u);
+    EXPECT_EQ(unique.size(), 1898u);
     EXPECT_EQ(perNs.size(), 41u);
-    EXPECT_EQ(perClass["core"], 1501);
+    EXPECT_EQ(perClass["core"], 1502);
     EXPECT_EQ(perClass["later"], 321);
     EXPECT_EQ(perClass["two"], 75);
 }
@@ -185,8 +185,8 @@ TEST(LangTables, ItalianAndEnglishBlockSizes)
 
 TEST(LangTables, ItalianAndEnglishTotals)
 {
-    ExpectTotals({"it", 1897, 1897, 0, 0});
-    ExpectTotals({"en", 1897, 1897, 0, 0});
+    ExpectTotals({"it", 1898, 1898, 0, 0});
+    ExpectTotals({"en", 1898, 1898, 0, 0});
 }
 
 TEST(LangTables, EnglishOwnTextsPerNamespace)
@@ -469,7 +469,7 @@ TEST(LangTables, PlaceholderKeysAreExactlyTheListedOnes)
         {"tc.nc_own_function", {"%s"}},
         {"tc.not_identical", {"%d"}},
     };
-    ASSERT_EQ(expected.size(), 223u);
+    ASSERT_EQ(expected.size(), 224u);
     for (const auto &[key, cell] : BuiltTables().Tables.at("it")) {
         const auto e = expected.find(key);
         EXPECT_EQ(Placeholders(cell.Text), e == expected.end() ? QStringList() : e->second) << key.toStdString();
@@ -539,7 +539,7 @@ TEST(LangTablesOther, Totals)
 {
     SKIP_WITHOUT_OTHER_LANGUAGES();
     for (const char *code : {"ru", "de", "fr", "es", "pt", "zh", "ja"})
-        ExpectTotals({code, 1897, 1897, 0, 0});
+        ExpectTotals({code, 1898, 1898, 0, 0});
 }
 
 TEST(LangTablesOther, OwnTextsPerNamespace)
