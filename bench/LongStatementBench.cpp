@@ -169,7 +169,8 @@ TRun RunStatement(TDBConnection &conn, TSQLSession &sql, TSQLDialect d, const QS
         ReadStatementFacts(s, d);
         return s;
     });
-    QV_BENCH_CHECK(result.Execute(statement) == TResultSession::srStarted, "the statement did not start: %s",
+    // The editor's own text goes along, as the editor hands it over.
+    QV_BENCH_CHECK(result.Execute(text, statement, 1, 0) == TResultSession::srStarted, "the statement did not start: %s",
                    qPrintable(result.StatusText));
     WaitFor([&] { return finished > 0 && !result.Busy(); }, "end of the statement");
     TRun run{t.nsecsElapsed() / 1e6, watch.LongestMs(), (qvbench::StatusKb("VmHWM:") - before) / 1024.0};

@@ -110,10 +110,18 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
     LexStatement(sql, d, false, [&](TStatementToken::TKind kind, int pos, int len, int depth) {
         inHead = inHead && head.Take(kind, pos, len, depth);
         TTok t{kind, pos, len, depth, kwNone, 0};
-        if (kind == TStatementToken::Word)
+        if (kind == TStatementToken::Word && !(sql[pos].unicode() >= '0' && sql[pos].unicode() <= '9'))
             t.Kw = KeywordOf(QStringView(sql).sliced(pos, len));
         else if (kind == TStatementToken::Symbol && len == 1)
             t.Sym = sql[pos].unicode();
+        // Most of a long statement is the numbers, texts, commas and brackets of a
+        // list: a token that is no word of ours, no parameter prefix and no ';', with
+        // no fact waiting on it, changes nothing but what the next token sees before it.
+        if (any && leadingFound && pendingLimit == kwNone && !skipNext && !selectRun && t.Kw == kwNone
+            && t.Sym != prefix.unicode() && t.Sym != u';') {
+            prev = t;
+            return;
+        }
         const bool word = kind == TStatementToken::Word;
         // The fact a word outside brackets left for its next token.
         if (pendingLimit == kwRows)
