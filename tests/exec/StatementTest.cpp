@@ -1,6 +1,7 @@
 // Statement analysis: kind, parameters, own limits, block statements and the script splitter.
 #include "editor/exec/SQLExecScript.h"
 #include "editor/exec/SQLExecStatement.h"
+#include "editor/results/ResultCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,30 @@ TEST(ExecStatement, FactsAroundALongList)
     for (const TStatementToken &t : StatementHeadTokens(sql, sdPostgreSQL))
         head << t.Upper;
     EXPECT_EQ(head, QStringList({"SELECT", "A", ",", "B", "FROM", "S", ".", "T"}));
+}
+
+// The count of a sorted statement leaves out its own ORDER BY alone, whether the
+// clause is read from the statement's one reading or, past a long tail, read again.
+TEST(ExecStatement, CountDropsTheOwnOrderByAroundALongList)
+{
+    struct Case { const char *Sql; const char *Expected; };
+    const Case cases[] = {
+        {"SELECT a FROM t WHERE id IN (%1) ORDER BY a, b DESC LIMIT 5", "SELECT a FROM t WHERE id IN (%1)  LIMIT 5"},
+        {"SELECT a FROM (SELECT a FROM t WHERE id IN (%1) ORDER BY a) s", "SELECT a FROM (SELECT a FROM t WHERE id IN (%1) ORDER BY a) s"},
+        {"SELECT a FROM t ORDER BY a; SELECT b FROM u WHERE id IN (%1)", "SELECT a FROM t  ; SELECT b FROM u WHERE id IN (%1)"},
+        {"SELECT a FROM t ORDER BY CASE WHEN a IN (%1) THEN 0 END, b", "SELECT a FROM t"},
+        {"SELECT a FROM t ORDER BY b ORDER BY (%1)", "SELECT a FROM t ORDER BY b"},
+    };
+    QString list = QStringLiteral("1");
+    while (list.size() < LongStatementText)
+        list += QStringLiteral(",1,'x'");
+    for (const Case &c : cases)
+        for (const QString &items : {QStringLiteral("1"), list}) {
+            const QString sql = QString::fromUtf8(c.Sql).arg(items);
+            SCOPED_TRACE(QStringLiteral("%1 (%2 characters)").arg(QString::fromUtf8(c.Sql)).arg(sql.size()).toStdString());
+            ReadStatementFacts(sql, sdPostgreSQL);
+            EXPECT_EQ(WithoutOwnOrderBy(sql, sdPostgreSQL), QString::fromUtf8(c.Expected).arg(items));
+        }
 }
 
 TEST(ExecStatement, CleanAndElapsed)
