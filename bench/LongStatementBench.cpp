@@ -159,8 +159,9 @@ TRun RunStatement(TDBConnection &conn, TSQLSession &sql, TSQLDialect d, const QS
         ++finished;
         ok = good;
     });
-    TWindowThreadWatch watch;
+    // The trim of the last run's memory is the bench's own work, ahead of the watch.
     const long before = StartPeak();
+    TWindowThreadWatch watch;
     QElapsedTimer t;
     t.start();
     const QString statement = OnAWorker<QString>([text, d] {
@@ -190,8 +191,9 @@ TRun RunScriptRun(TSQLSession &sql, TSQLDialect d, const QString &text)
         summary = s;
         done = true;
     });
-    TWindowThreadWatch watch;
+    // The trim of the last run's memory is the bench's own work, ahead of the watch.
     const long before = StartPeak();
+    TWindowThreadWatch watch;
     QElapsedTimer t;
     t.start();
     // As the editor starts it: the first statement looked for, the run splitting the rest.
