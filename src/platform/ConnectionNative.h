@@ -41,6 +41,12 @@ enum class TNativeTxState { Unknown, Idle, InTransaction };
 // SQLite answer exactly; the other drivers give Unknown.
 TNativeTxState NativeTransactionState(QSqlDatabase db);
 
+// MariaDB: whether the server's answer to the last statement said a transaction
+// is open (the status flags every OK and end-of-rows packet carries, what
+// @@in_transaction reads); Unknown after a failed statement, whose error packet
+// carries none, and where the client library cannot tell.
+TNativeTxState NativeMyTransactionState(QSqlDatabase db);
+
 // True when the client library knows the link to the server is gone (PostgreSQL).
 bool NativeConnectionBroken(QSqlDatabase db);
 

@@ -155,6 +155,13 @@ public:
         case TNativeTxState::InTransaction: return true;
         case TNativeTxState::Unknown: break;
         }
+        // The last answer's status says it without a statement of its own, which
+        // after a long one waits on the server's clean-up of it.
+        switch (NativeMyTransactionState(db)) {
+        case TNativeTxState::Idle: return OwnTx;
+        case TNativeTxState::InTransaction: return true;
+        case TNativeTxState::Unknown: break;
+        }
         if (const char *sql = RuleFor(Dialect).TxStateQuery) {
             QSqlQuery q(db);
             if (q.exec(QString::fromLatin1(sql)) && q.next())
