@@ -159,8 +159,9 @@ TRun RunStatement(TDBConnection &conn, TSQLSession &sql, TSQLDialect d, const QS
         ++finished;
         ok = good;
     });
-    TWindowThreadWatch watch;
+    // The trim of the last run's memory is the bench's own work, ahead of the watch.
     const long before = StartPeak();
+    TWindowThreadWatch watch;
     QElapsedTimer t;
     t.start();
     const QString statement = OnAWorker<QString>([text, d] {
@@ -169,7 +170,8 @@ TRun RunStatement(TDBConnection &conn, TSQLSession &sql, TSQLDialect d, const QS
         ReadStatementFacts(s, d);
         return s;
     });
-    QV_BENCH_CHECK(result.Execute(statement) == TResultSession::srStarted, "the statement did not start: %s",
+    // The editor's own text goes along, as the editor hands it over.
+    QV_BENCH_CHECK(result.Execute(text, statement, 1, 0) == TResultSession::srStarted, "the statement did not start: %s",
                    qPrintable(result.StatusText));
     WaitFor([&] { return finished > 0 && !result.Busy(); }, "end of the statement");
     TRun run{t.nsecsElapsed() / 1e6, watch.LongestMs(), (qvbench::StatusKb("VmHWM:") - before) / 1024.0};
@@ -189,8 +191,9 @@ TRun RunScriptRun(TSQLSession &sql, TSQLDialect d, const QString &text)
         summary = s;
         done = true;
     });
-    TWindowThreadWatch watch;
+    // The trim of the last run's memory is the bench's own work, ahead of the watch.
     const long before = StartPeak();
+    TWindowThreadWatch watch;
     QElapsedTimer t;
     t.start();
     // As the editor starts it: the first statement looked for, the run splitting the rest.

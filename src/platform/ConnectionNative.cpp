@@ -158,6 +158,22 @@ TNativeTxState NativeTransactionState(QSqlDatabase db)
     return TNativeTxState::Unknown;
 }
 
+TNativeTxState NativeMyTransactionState(QSqlDatabase db)
+{
+    void *my = HandleOf(db, "MYSQL*");
+    if (!my)
+        return TNativeTxState::Unknown;
+    // MariaDB's own client only; its value ids are fixed in its interface.
+    constexpr int ServerStatusValue = 30; // MARIADB_CONNECTION_SERVER_STATUS
+    constexpr unsigned InTransactionFlag = 1;
+    static const auto info = reinterpret_cast<char (*)(void *, int, void *, ...)>(MyClientSymbol("mariadb_get_infov"));
+    static const auto errnum = reinterpret_cast<unsigned (*)(void *)>(MyClientSymbol("mysql_errno"));
+    unsigned status = 0;
+    if (!info || !errnum || errnum(my) != 0 || info(my, ServerStatusValue, &status) != 0)
+        return TNativeTxState::Unknown;
+    return status & InTransactionFlag ? TNativeTxState::InTransaction : TNativeTxState::Idle;
+}
+
 qint64 NativeSessionId(QSqlDatabase db)
 {
     if (void *pg = HandleOf(db, "PGconn*")) {

@@ -46,6 +46,13 @@ enum class TNativeTxState { Unknown, Idle, InTransaction };
 // SQLite answer exactly; the other drivers give Unknown.
 TNativeTxState NativeTransactionState(QSqlDatabase db);
 
+// MariaDB: whether the server's last answer with a status said a transaction is
+// open (the flags every OK and end-of-rows packet carries, what @@in_transaction
+// reads); Unknown where the client library cannot tell or still holds an error.
+// An error's answer carries no flags: after one that ended a transaction (a
+// deadlock) they are old until the next statement answers.
+TNativeTxState NativeMyTransactionState(QSqlDatabase db);
+
 // True when the client library knows the link to the server is gone (PostgreSQL).
 bool NativeConnectionBroken(QSqlDatabase db);
 

@@ -63,10 +63,8 @@ QString UpperOf(TStatementToken::TKind kind, QStringView text)
 
 } // namespace
 
-bool TSelectHeadTokens::Take(TStatementToken::TKind kind, int pos, int length, int depth)
+bool TSelectHeadTokens::TakeToken(TStatementToken::TKind kind, int pos, int length, int depth)
 {
-    if (FPart == Done)
-        return false;
     const QStringView text = FSql.sliced(pos, length);
     const auto keep = [&] { Tokens.push_back({kind, pos, length, depth, UpperOf(kind, text)}); };
     const bool word = kind == TStatementToken::Word;
@@ -86,8 +84,6 @@ bool TSelectHeadTokens::Take(TStatementToken::TKind kind, int pos, int length, i
         FAfterName = false;
         return true;
     }
-    if (depth > 0)
-        return true;
     if (FPart == TableName) {
         // The table's name: names joined by dots.
         if (FAfterName ? dot : name) {

@@ -41,11 +41,21 @@ class TSelectHeadTokens {
 public:
     explicit TSelectHeadTokens(QStringView sql) : FSql(sql) {}
     // False once no later token is kept.
-    bool Take(TStatementToken::TKind kind, int pos, int length, int depth);
+    bool Take(TStatementToken::TKind kind, int pos, int length, int depth)
+    {
+        if (FPart == Done)
+            return false;
+        // Past the select list only tokens outside brackets are kept: the body
+        // of a long list costs no more than this test.
+        if (depth > 0 && FPart >= TableName)
+            return true;
+        return TakeToken(kind, pos, length, depth);
+    }
     QVector<TStatementToken> Tokens;
 
 private:
     enum TPart { First, List, TableName, Rest, Done };
+    bool TakeToken(TStatementToken::TKind kind, int pos, int length, int depth);
     QStringView FSql;
     TPart FPart = First;
     bool FAfterName = false;
@@ -131,6 +141,12 @@ void LexStatement(QStringView s, TSQLDialect dialect, bool keepComments, TToken 
             lastWordEnd = j;
             lastWordIsE = j == i + 1 && (u == 'E' || u == 'e');
             i = j;
+            continue;
+        }
+        if (u == ',') { // the other half of a long list
+            if (!give(TStatementToken::Symbol, i, 1, depth))
+                return;
+            ++i;
             continue;
         }
         const QChar nx = i + 1 < n ? s[i + 1] : QChar();

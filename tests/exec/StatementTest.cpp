@@ -1,6 +1,7 @@
 // Statement analysis: kind, parameters, own limits, block statements and the script splitter.
 #include "editor/exec/SQLExecScript.h"
 #include "editor/exec/SQLExecStatement.h"
+#include "editor/results/ResultCursor.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,71 @@ TEST(ExecStatement, ParametersSkipLiteralsCommentsCastsAndSystemVariables)
     QStringList order;
     EXPECT_EQ(PositionalStatement(QStringLiteral("SELECT :a, ':b', :a"), sdSQLite, &order), QStringLiteral("SELECT ?, ':b', ?"));
     EXPECT_EQ(order, QStringList({"a", "a"}));
+}
+
+// A fact that stands after, or inside, a long list is read as after a short one: a
+// list long enough to be read ahead of the run is mostly tokens that change nothing.
+TEST(ExecStatement, FactsAroundALongList)
+{
+    struct Case { const char *Sql; TSQLDialect D; bool Rows, Changing, Limit, Plain, Order; QStringList Params; };
+    const Case cases[] = {
+        {"SELECT 1 WHERE 1 IN (%1) LIMIT 5", sdPostgreSQL, true, false, true, true, false, {}},
+        {"SELECT a FROM t WHERE id IN (%1) AND b = :p ORDER BY a", sdPostgreSQL, true, false, false, true, true, {"p"}},
+        {"SELECT a FROM t WHERE id IN (%1) FOR UPDATE", sdMySQL, true, false, false, false, false, {}},
+        {"WITH d AS (SELECT %1) DELETE FROM t", sdPostgreSQL, false, true, false, false, false, {}},
+        {"INSERT INTO t VALUES (%1) RETURNING id", sdPostgreSQL, true, true, false, false, false, {}},
+        {"SELECT * FROM t WHERE a IN (%1) ROWS 5", sdFirebird, true, false, true, true, false, {}},
+        {"SELECT a FROM t WHERE id IN (%1); SELECT 2", sdSQLite, true, false, false, false, false, {}},
+        {"SELECT @a FROM t WHERE id IN (%1) AND x = @b", sdSQLServer, true, false, false, true, false, {"a", "b"}},
+        {"SELECT DISTINCT TOP 10 a FROM t WHERE id IN (%1)", sdSQLServer, true, false, true, true, false, {}},
+        {"SELECT a FROM t WHERE id IN (SELECT x FROM u WHERE y IN (%1) LIMIT 3)", sdMySQL, true, false, false, true, false, {}},
+    };
+    QString list = QStringLiteral("1");
+    while (list.size() < LongStatementText)
+        list += QStringLiteral(",1,'a:b',-2.5,x");
+    for (const Case &c : cases)
+        for (const QString &items : {QStringLiteral("1"), list}) {
+            // A text of its own, as the editor reads it, so the long one is read once and kept.
+            const QString sql = QString::fromUtf8(c.Sql).arg(items);
+            SCOPED_TRACE(QStringLiteral("%1 (%2 characters)").arg(QString::fromUtf8(c.Sql)).arg(sql.size()).toStdString());
+            ReadStatementFacts(sql, c.D);
+            EXPECT_EQ(ReturnsRows(sql, c.D), c.Rows);
+            EXPECT_EQ(IsDataChanging(sql, c.D), c.Changing);
+            EXPECT_EQ(HasOwnLimit(sql, c.D), c.Limit);
+            EXPECT_EQ(IsPlainQuery(sql, c.D), c.Plain);
+            EXPECT_EQ(HasOwnOrderBy(sql, c.D), c.Order);
+            EXPECT_EQ(ScanParameters(sql, c.D), c.Params);
+        }
+    // The result key's head keeps the select list and the table, never the list's body.
+    const QString sql = QStringLiteral("SELECT a, b FROM s.t WHERE id IN (%1)").arg(list);
+    QStringList head;
+    for (const TStatementToken &t : StatementHeadTokens(sql, sdPostgreSQL))
+        head << t.Upper;
+    EXPECT_EQ(head, QStringList({"SELECT", "A", ",", "B", "FROM", "S", ".", "T"}));
+}
+
+// The count of a sorted statement leaves out its own ORDER BY alone, whether the
+// clause is read from the statement's one reading or, past a long tail, read again.
+TEST(ExecStatement, CountDropsTheOwnOrderByAroundALongList)
+{
+    struct Case { const char *Sql; const char *Expected; };
+    const Case cases[] = {
+        {"SELECT a FROM t WHERE id IN (%1) ORDER BY a, b DESC LIMIT 5", "SELECT a FROM t WHERE id IN (%1)  LIMIT 5"},
+        {"SELECT a FROM (SELECT a FROM t WHERE id IN (%1) ORDER BY a) s", "SELECT a FROM (SELECT a FROM t WHERE id IN (%1) ORDER BY a) s"},
+        {"SELECT a FROM t ORDER BY a; SELECT b FROM u WHERE id IN (%1)", "SELECT a FROM t  ; SELECT b FROM u WHERE id IN (%1)"},
+        {"SELECT a FROM t ORDER BY CASE WHEN a IN (%1) THEN 0 END, b", "SELECT a FROM t"},
+        {"SELECT a FROM t ORDER BY b ORDER BY (%1)", "SELECT a FROM t ORDER BY b"},
+    };
+    QString list = QStringLiteral("1");
+    while (list.size() < LongStatementText)
+        list += QStringLiteral(",1,'x'");
+    for (const Case &c : cases)
+        for (const QString &items : {QStringLiteral("1"), list}) {
+            const QString sql = QString::fromUtf8(c.Sql).arg(items);
+            SCOPED_TRACE(QStringLiteral("%1 (%2 characters)").arg(QString::fromUtf8(c.Sql)).arg(sql.size()).toStdString());
+            ReadStatementFacts(sql, sdPostgreSQL);
+            EXPECT_EQ(WithoutOwnOrderBy(sql, sdPostgreSQL), QString::fromUtf8(c.Expected).arg(items));
+        }
 }
 
 TEST(ExecStatement, CleanAndElapsed)

@@ -249,7 +249,7 @@ void TSQLExecEditorLink::RunQuery(TSQLEditor *editor, TDBConnection *conn, int t
     editor->ClearErrorMarks();
     if (editor->lblResultInfo)
         editor->lblResultInfo->clear();
-    const auto result = t.Result->Execute(r.Source, originLine, originColumn);
+    const auto result = t.Result->Execute(r.Source, r.Statement, originLine, originColumn);
     if (result == TResultSession::srStarted && queued)
         editor->LogMessage(Tr(QStringLiteral("editor.session_queued")), false);
     if (editor->OnExecuteSQL && result == TResultSession::srStarted)

@@ -69,7 +69,14 @@ struct TStatementFacts {
     int MainSelectEnd = -1;       // where the first SELECT outside brackets ends
     QVector<TParamUse> Params;
     QVector<TStatementToken> Head; // what TokenizeSelectHead keeps
+    // The tokens from the last ORDER BY outside brackets on; not kept when
+    // that tail runs past OrderTailTokens.
+    QVector<TStatementToken> OrderTail;
+    bool OrderTailKept = true;
 };
+
+// A sort clause is a few tokens; a tail longer than this is read again whole.
+constexpr int OrderTailTokens = 4096;
 
 template <TKeyword... Set>
 bool IsAnyOf(TKeyword k)
@@ -107,13 +114,35 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
     };
     TSelectHeadTokens head(sql);
     bool inHead = true;
+    bool inOrderTail = false;
+    auto orderToken = [&](TStatementToken::TKind kind, int pos, int len, int depth) {
+        const bool upper = kind == TStatementToken::Word || kind == TStatementToken::Symbol;
+        f.OrderTail.push_back({kind, pos, len, depth, upper ? sql.mid(pos, len).toUpper() : QString()});
+    };
     LexStatement(sql, d, false, [&](TStatementToken::TKind kind, int pos, int len, int depth) {
         inHead = inHead && head.Take(kind, pos, len, depth);
         TTok t{kind, pos, len, depth, kwNone, 0};
-        if (kind == TStatementToken::Word)
+        if (kind == TStatementToken::Word && !(sql[pos].unicode() >= '0' && sql[pos].unicode() <= '9'))
             t.Kw = KeywordOf(QStringView(sql).sliced(pos, len));
         else if (kind == TStatementToken::Symbol && len == 1)
             t.Sym = sql[pos].unicode();
+        if (inOrderTail) {
+            if (f.OrderTail.size() < OrderTailTokens) {
+                orderToken(kind, pos, len, depth);
+            } else {
+                inOrderTail = false;
+                f.OrderTail.clear();
+                f.OrderTailKept = false;
+            }
+        }
+        // Most of a long statement is the numbers, texts, commas and brackets of a
+        // list: a token that is no word of ours, no parameter prefix and no ';', with
+        // no fact waiting on it, changes nothing but what the next token sees before it.
+        if (any && leadingFound && pendingLimit == kwNone && !skipNext && !selectRun && t.Kw == kwNone
+            && t.Sym != prefix.unicode() && t.Sym != u';') {
+            prev = t;
+            return;
+        }
         const bool word = kind == TStatementToken::Word;
         // The fact a word outside brackets left for its next token.
         if (pendingLimit == kwRows)
@@ -149,8 +178,15 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
                 if (selectRun && (t.Kw == kwTop || t.Kw == kwFirst || t.Kw == kwSkip))
                     f.OwnLimit = true;
             }
-            if (any && prev.Kind == TStatementToken::Word && prev.Depth == 0 && prev.Kw == kwOrder && t.Kw == kwBy)
+            if (any && prev.Kind == TStatementToken::Word && prev.Depth == 0 && prev.Kw == kwOrder && t.Kw == kwBy) {
                 f.OwnOrderBy = true;
+                // Only the last such clause is the statement's own.
+                f.OrderTail.clear();
+                f.OrderTailKept = true;
+                inOrderTail = true;
+                orderToken(prev.Kind, prev.Pos, prev.Length, prev.Depth);
+                orderToken(kind, pos, len, depth);
+            }
         }
         // After the main SELECT only DISTINCT and ALL may stand before TOP, FIRST or SKIP.
         if (mainSelect)
@@ -311,6 +347,15 @@ bool HasOwnOrderBy(const QString &sql, TSQLDialect d)
 QVector<TStatementToken> StatementHeadTokens(const QString &sql, TSQLDialect d)
 {
     return FactsOf(sql, d)->Head;
+}
+
+bool OwnOrderByTokens(const QString &sql, TSQLDialect d, QVector<TStatementToken> *tokens)
+{
+    const auto facts = FactsOf(sql, d);
+    if (!facts->OrderTailKept)
+        return false;
+    *tokens = facts->OrderTail;
+    return true;
 }
 
 QVector<TParamUse> ScanParameterUses(const QString &sql, TSQLDialect d)

@@ -37,6 +37,10 @@ bool HasOwnOrderBy(const QString &sql, TSQLDialect dialect);
 void ReadStatementFacts(const QString &sql, TSQLDialect dialect);
 // The tokens TokenizeSelectHead gives, from the same one reading of the text.
 QVector<TStatementToken> StatementHeadTokens(const QString &sql, TSQLDialect dialect);
+// The tokens TokenizeStatement gives from the last ORDER BY outside brackets
+// to the end (none without one), from the same reading; false when that tail
+// is too long to be kept and the text must be read whole.
+bool OwnOrderByTokens(const QString &sql, TSQLDialect dialect, QVector<TStatementToken> *tokens);
 // From this size on a text is worth reading ahead off the window's thread.
 constexpr qsizetype LongStatementText = 256 * 1024;
 

@@ -147,11 +147,20 @@ public:
         return OpenedId < 0 || NativeSessionId(db) == OpenedId;
     }
 
-    bool TransactionOpen()
+    // answered: the server's last answer was no error left by a cancel.
+    bool TransactionOpen(bool answered = true)
     {
         QSqlDatabase db = Conn->Database();
         switch (NativeTransactionState(db)) {
         case TNativeTxState::Idle: return false;
+        case TNativeTxState::InTransaction: return true;
+        case TNativeTxState::Unknown: break;
+        }
+        // The last answer's status says it without a statement of its own, which
+        // after a long one waits on the server's clean-up of it. A failed job's
+        // ping answered last, so only a cancel's error leaves an old status.
+        switch (answered ? NativeMyTransactionState(db) : TNativeTxState::Unknown) {
+        case TNativeTxState::Idle: return OwnTx;
         case TNativeTxState::InTransaction: return true;
         case TNativeTxState::Unknown: break;
         }
@@ -212,7 +221,7 @@ public:
             Lost = true;
             return true;
         }
-        InTx = TransactionOpen();
+        InTx = TransactionOpen(!run.Cancelled());
         return true;
     }
 };

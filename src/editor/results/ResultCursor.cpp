@@ -668,9 +668,23 @@ std::shared_ptr<TResultCursor> TResultCursor::Open(QSqlDatabase db, const TSQLEx
     return cursor;
 }
 
+namespace {
+
+// The tokens a look at the statement's own ORDER BY needs: its tail from the
+// one reading of the text, the whole text only where that tail is too long.
+QVector<TStatementToken> OrderByTokens(const QString &statement, TSQLDialect dialect)
+{
+    QVector<TStatementToken> t;
+    if (!OwnOrderByTokens(statement, dialect, &t))
+        t = TokenizeStatement(statement, dialect);
+    return t;
+}
+
+} // namespace
+
 QString WithoutOwnOrderBy(const QString &statement, TSQLDialect dialect)
 {
-    const QVector<TStatementToken> t = TokenizeStatement(statement, dialect);
+    const QVector<TStatementToken> t = OrderByTokens(statement, dialect);
     int from = -1, to = -1;
     if (OwnOrderByItems(t, &from, &to).isEmpty())
         return statement;
@@ -683,7 +697,7 @@ bool OrderFixesRows(const QString &statement, TSQLDialect dialect, const TResult
 {
     if (!key.Valid() || (key.KindText != QLatin1String("primary key") && !key.IsRowId()))
         return false;
-    const QVector<TStatementToken> t = TokenizeStatement(statement, dialect);
+    const QVector<TStatementToken> t = OrderByTokens(statement, dialect);
     int from = -1, to = -1;
     const QVector<QPair<int, int>> items = OwnOrderByItems(t, &from, &to);
     QStringList sorted;

@@ -278,10 +278,15 @@ bool TResultSession::CacheComplete() const
 
 TResultSession::TStartResult TResultSession::Execute(const QString &source, int originLine, int originColumn)
 {
+    return Execute(source, CleanStatement(source), originLine, originColumn);
+}
+
+TResultSession::TStartResult TResultSession::Execute(const QString &source, const QString &statement, int originLine,
+                                                     int originColumn)
+{
     if (!Connection || !Connection->Connected() || !Sql)
         return srNotConnected;
-    const QString trimmed = source.trimmed();
-    if (trimmed.isEmpty())
+    if (QStringView(source).trimmed().isEmpty())
         return srEmpty;
     // The text sent starts past the blanks trimmed off: its place in the editor moves with them.
     FOriginLine = originLine;
@@ -313,7 +318,7 @@ TResultSession::TStartResult TResultSession::Execute(const QString &source, int 
     emit ResultChanged();
     emit StatusChanged();
 
-    const QString stmt = CleanStatement(trimmed);
+    const QString &stmt = statement;
     TSQLExecRequest req;
     req.Statement = stmt;
     req.Dialect = Dialect;

@@ -40,6 +40,9 @@ public:
     // another is still going waits behind it in the session's queue. The source's
     // first character stands at originLine (1-based) and originColumn of the editor.
     TStartResult Execute(const QString &source, int originLine = 1, int originColumn = 0);
+    // The same with the statement already cut from the source (CleanStatement) and
+    // read off the window's thread: a long one is neither copied nor read again here.
+    TStartResult Execute(const QString &source, const QString &statement, int originLine, int originColumn);
     // Takes the last run's texts off show, and its rows unless they hold unsaved edits
     // (a script run starts, which gives no rows of its own).
     void ClearShown();
