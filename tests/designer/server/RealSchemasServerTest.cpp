@@ -102,6 +102,19 @@ bool LoadFileWithClient(const QString &path, const TRealSchema &s, const QString
     return s.Dialect != sdSQLite || conn.Open(error);
 }
 
+// Writes the statements to a scratch file named for the space and loads it as above.
+bool LoadTextWithClient(const QByteArray &sql, const TRealSchema &s, const QString &space, TDBConnection &conn, TDBTagSide &side,
+                        QString *error)
+{
+    QFile file(ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(sql) != sql.size()) {
+        *error = QStringLiteral("cannot write ") + file.fileName();
+        return false;
+    }
+    file.close();
+    return LoadFileWithClient(file.fileName(), s, space, conn, side, error);
+}
+
 bool LoadWithClient(const TRealSchema &s, const QString &space, TDBConnection &conn, TDBTagSide &side, QString *error)
 {
     return LoadFileWithClient(DataDir(QStringLiteral("designer")) + QStringLiteral("/real/") + QLatin1String(s.File), s, space, conn, side, error);
@@ -833,14 +846,10 @@ TEST(RealSchemas, TheImportReadsEachFormAsTheEngineDoes)
         SCOPED_TRACE(c.Name);
         const TRealSchema s{c.Name, c.Dialect};
         const QString space = QStringLiteral("rf_") + QLatin1String(c.Name) + QString::number(QCoreApplication::applicationPid());
-        const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(c.Sql) > 0);
-        file.close();
         TDBConnection conn;
         TDBTagSide side;
         QString error;
-        ASSERT_TRUE(LoadFileWithClient(path, s, space, conn, side, &error)) << error.toStdString();
+        ASSERT_TRUE(LoadTextWithClient(c.Sql, s, space, conn, side, &error)) << error.toStdString();
         const TDBTagSnapshot snap = ReadSchemaSnapshot(side);
         ASSERT_TRUE(snap.Ok) << snap.Error.toStdString();
         TSDSchema design;
@@ -999,15 +1008,10 @@ TEST(RealSchemas, EachFormMigratesAsTheSourceHoldsIt)
         SCOPED_TRACE(c.Name);
         const TRealSchema s{c.Name, c.From};
         const QString space = QStringLiteral("rm_") + QLatin1String(c.Name) + QString::number(QCoreApplication::applicationPid());
-        const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
-        QFile file(path);
-        QByteArray sql(c.Sql);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(sql) > 0);
-        file.close();
         TDBConnection conn;
         TDBTagSide side;
         QString error;
-        ASSERT_TRUE(LoadFileWithClient(path, s, space, conn, side, &error)) << error.toStdString();
+        ASSERT_TRUE(LoadTextWithClient(c.Sql, s, space, conn, side, &error)) << error.toStdString();
         const TDBTagSnapshot source = ReadSchemaSnapshot(side);
         ASSERT_TRUE(source.Ok) << source.Error.toStdString();
         Engine dst;
@@ -1054,16 +1058,13 @@ TEST(RealSchemas, UnsignedBigintIntoSQLiteNamesTheValuesItRounds)
     QV_REQUIRE_SERVER(MariaDbSettings(), "MariaDB");
     const TRealSchema s{"unsigned_bigint", sdMySQL};
     const QString space = QStringLiteral("ru_") + QString::number(QCoreApplication::applicationPid());
-    const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) &&
-                file.write("CREATE TABLE u (id bigint unsigned NOT NULL PRIMARY KEY, n bigint(20) unsigned);\n"
-                           "INSERT INTO u VALUES (1, 0), (2, 9223372036854775807), (3, 18446744073709551615);") > 0);
-    file.close();
     TDBConnection conn;
     TDBTagSide side;
     QString error;
-    ASSERT_TRUE(LoadFileWithClient(path, s, space, conn, side, &error)) << error.toStdString();
+    ASSERT_TRUE(LoadTextWithClient("CREATE TABLE u (id bigint unsigned NOT NULL PRIMARY KEY, n bigint(20) unsigned);\n"
+                                   "INSERT INTO u VALUES (1, 0), (2, 9223372036854775807), (3, 18446744073709551615);",
+                                   s, space, conn, side, &error))
+        << error.toStdString();
     const TDBTagSnapshot source = ReadSchemaSnapshot(side);
     ASSERT_TRUE(source.Ok) << source.Error.toStdString();
     Engine dst;
@@ -1135,14 +1136,10 @@ TEST(RealSchemas, GeneratedKeysAndReferencesTakeOneTypeInEveryEngine)
         }
         const TRealSchema s{"generated", from};
         const QString space = QStringLiteral("rg_") + QString::fromLatin1(EngineName(from)) + QString::number(QCoreApplication::applicationPid());
-        const QString path = ScratchDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(ddl.join(QLatin1Char('\n')).toUtf8()) > 0);
-        file.close();
         TDBConnection conn;
         TDBTagSide side;
         QString error;
-        ASSERT_TRUE(LoadFileWithClient(path, s, space, conn, side, &error)) << error.toStdString() << ddl.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(LoadTextWithClient(ddl.join(QLatin1Char('\n')).toUtf8(), s, space, conn, side, &error)) << error.toStdString() << ddl.join(QLatin1Char('\n')).toStdString();
         const TDBTagSnapshot source = ReadSchemaSnapshot(side);
         ASSERT_TRUE(source.Ok) << source.Error.toStdString();
         // The pair a statement or a fact names, as its source wrote it.
