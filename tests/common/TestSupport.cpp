@@ -89,6 +89,15 @@ std::optional<TServerSettings> PostgresSettings() { return FromEnv("QV_TEST_PG")
 std::optional<TServerSettings> MariaDbSettings() { return FromEnv("QV_TEST_MYSQL"); }
 std::optional<TServerSettings> FirebirdSettings() { return FromEnv("QV_TEST_FB"); }
 
+TServerSettings EmbeddedFirebird(const TServerSettings &server, const QString &path)
+{
+    TServerSettings own = server;
+    own.Host.clear();
+    own.Port = 0;
+    own.Database = path;
+    return own;
+}
+
 bool CreateFirebirdDatabase(const QString &path, QString *error, const QString &characterSet, int pageSize)
 {
     QFile::remove(path);

@@ -58,6 +58,8 @@ bool OpenServerConnection(qv::TDBConnection &conn, const QString &driverId, cons
 // on failure returns false with isql's output in error.
 bool CreateFirebirdDatabase(const QString &path, QString *error = nullptr, const QString &characterSet = QStringLiteral("UTF8"),
                             int pageSize = 0);
+// The test server's settings for a database file of the embedded engine at path.
+TServerSettings EmbeddedFirebird(const TServerSettings &server, const QString &path);
 
 // Builds Firebird's EMPLOYEE sample database at path, in a UTF8 database, from the
 // script the Debian package firebird3.0-examples ships, through isql-fb. False with

@@ -259,10 +259,7 @@ TEST_F(BrokenObjectsServerTest, Firebird)
     QFile::remove(fdb);
     QString isqlError;
     ASSERT_TRUE(CreateFirebirdDatabase(fdb, &isqlError)) << isqlError.toStdString();
-    TServerSettings own = *s;
-    own.Host.clear();
-    own.Port = 0;
-    own.Database = fdb;
+    const TServerSettings own = EmbeddedFirebird(*s, fdb);
     TDBConnection conn;
     ASSERT_TRUE(Open(conn, QStringLiteral("FB"), own));
     // Changing a procedure's outputs leaves the procedure that selects them unable to run.

@@ -139,10 +139,7 @@ TEST_F(SchemaServerFixture, Firebird)
     const QString fdb = ScratchDir() + QStringLiteral("/schema_read.fdb");
     QString isqlError;
     ASSERT_TRUE(CreateFirebirdDatabase(fdb, &isqlError)) << isqlError.toStdString();
-    TServerSettings own = *s;
-    own.Host.clear();
-    own.Port = 0;
-    own.Database = fdb;
+    const TServerSettings own = EmbeddedFirebird(*s, fdb);
     TDBConnection *conn = Open(QStringLiteral("FB"), own);
     RunScript(conn, QStringLiteral(
         "CREATE TABLE SR_CUSTOMERS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(50) NOT NULL, BORN DATE);\n"

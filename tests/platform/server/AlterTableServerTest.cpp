@@ -229,10 +229,7 @@ TEST_F(AlterTableServer, Firebird)
 {
     auto s = FirebirdSettings();
     QV_REQUIRE_SERVER(s, "Firebird");
-    TServerSettings own = *s;
-    own.Host.clear();
-    own.Port = 0;
-    own.Database = ScratchDir() + QStringLiteral("/alter_table.fdb");
+    const TServerSettings own = EmbeddedFirebird(*s, ScratchDir() + QStringLiteral("/alter_table.fdb"));
     QFile::remove(own.Database);
     QString error;
     ASSERT_TRUE(CreateFirebirdDatabase(own.Database, &error)) << error.toStdString();

@@ -310,10 +310,7 @@ TEST_F(CatalogServer, Firebird)
 {
     auto s = FirebirdSettings();
     QV_REQUIRE_SERVER(s, "Firebird");
-    TServerSettings own = *s;
-    own.Host.clear();
-    own.Port = 0;
-    own.Database = ScratchDir() + QStringLiteral("/catalog.fdb");
+    const TServerSettings own = EmbeddedFirebird(*s, ScratchDir() + QStringLiteral("/catalog.fdb"));
     QString error;
     ASSERT_TRUE(CreateFirebirdDatabase(own.Database, &error)) << error.toStdString();
     ASSERT_TRUE(Open(QStringLiteral("FB"), own));
@@ -392,10 +389,7 @@ TEST_F(CatalogServer, Firebird)
 static bool OpenScratchFirebird(TDBConnection &conn, const TServerSettings &settings, const QString &file, const QString &charset, int page,
                          QString *error)
 {
-    TServerSettings own = settings;
-    own.Host.clear();
-    own.Port = 0;
-    own.Database = ScratchDir() + QLatin1Char('/') + file;
+    const TServerSettings own = EmbeddedFirebird(settings, ScratchDir() + QLatin1Char('/') + file);
     return CreateFirebirdDatabase(own.Database, error, charset, page) && OpenServerConnection(conn, QStringLiteral("FB"), own, error);
 }
 

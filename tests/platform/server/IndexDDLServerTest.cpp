@@ -277,10 +277,7 @@ TEST_F(IndexDDLServer, Firebird)
 {
     auto s = FirebirdSettings();
     QV_REQUIRE_SERVER(s, "Firebird");
-    TServerSettings own = *s;
-    own.Host.clear();
-    own.Port = 0;
-    own.Database = ScratchDir() + QStringLiteral("/index_ddl.fdb");
+    const TServerSettings own = EmbeddedFirebird(*s, ScratchDir() + QStringLiteral("/index_ddl.fdb"));
     QString error;
     ASSERT_TRUE(CreateFirebirdDatabase(own.Database, &error)) << error.toStdString();
     ASSERT_TRUE(Open(QStringLiteral("FB"), own));

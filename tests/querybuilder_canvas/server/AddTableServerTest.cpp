@@ -207,10 +207,7 @@ TEST_F(AddTableServer, FirebirdUpperCaseAndQuotedNames)
     const QString fdb = ScratchDir() + "/addtable.fdb";
     QString isqlError;
     ASSERT_TRUE(CreateFirebirdDatabase(fdb, &isqlError)) << isqlError.toStdString();
-    TServerSettings own = *s;
-    own.Host.clear();
-    own.Port = 0;
-    own.Database = fdb;
+    const TServerSettings own = EmbeddedFirebird(*s, fdb);
     ASSERT_TRUE(Open("FB", own));
     B.SetDialect(sdFirebird);
     Run("CREATE TABLE CUSTOMERS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(50));\n"

@@ -96,10 +96,7 @@ TEST_F(JoinTypeServer, Firebird)
     const QString fdb = ScratchDir() + "/jointypes.fdb";
     QString isqlError;
     ASSERT_TRUE(CreateFirebirdDatabase(fdb, &isqlError)) << isqlError.toStdString();
-    TServerSettings own = *s;
-    own.Host.clear();
-    own.Port = 0;
-    own.Database = fdb;
+    const TServerSettings own = EmbeddedFirebird(*s, fdb);
     ASSERT_TRUE(Open("FB", own));
     CreateTables();
     CheckEveryType(sdFirebird, 5);
