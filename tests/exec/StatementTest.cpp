@@ -142,7 +142,46 @@ TEST(ExecStatement, CountDropsTheOwnOrderByAroundALongList)
             const QString sql = QString::fromUtf8(c.Sql).arg(items);
             SCOPED_TRACE(QStringLiteral("%1 (%2 characters)").arg(QString::fromUtf8(c.Sql)).arg(sql.size()).toStdString());
             ReadStatementFacts(sql, sdPostgreSQL);
-            EXPECT_EQ(WithoutOwnOrderBy(sql, sdPostgreSQL), QString::fromUtf8(c.Expected).arg(items));
+            EXPECT_EQ(WithoutOwnOrderBy(sql, sdPostgreSQL).Text, QString::fromUtf8(c.Expected).arg(items));
+        }
+}
+
+// The texts sent for a statement (its first block, its blocks, its count without
+// its own sort) carry its parameters to the places a fresh reading of them finds,
+// and a long statement is read once for all of them.
+TEST(ExecStatement, TextsSentForAStatementCarryItsParameters)
+{
+    struct Case { TSQLDialect D; const char *Sql; };
+    const Case cases[] = {
+        {sdPostgreSQL, "  SELECT a FROM t WHERE b = :x AND c IN (%1) AND d = :y ORDER BY a, :z ;\n"},
+        {sdMySQL, "SELECT :a FROM t WHERE c IN (%1) ORDER BY CASE WHEN :b THEN 1 END, :c"},
+        {sdFirebird, "WITH w AS (SELECT :x AS v FROM RDB$DATABASE) SELECT v FROM w WHERE v IN (%1) OR v = :y ORDER BY 1"},
+        {sdSQLServer, "select @a, b from t where c in (%1) and d = @b"},
+        {sdInterBase, "select :a from t where x in (%1) order by :b"},
+    };
+    auto text = [](const QVector<TParamUse> &uses) {
+        QStringList l;
+        for (const TParamUse &u : uses)
+            l << QStringLiteral("%1+%2 %3").arg(u.Pos).arg(u.Length).arg(u.Name);
+        return l;
+    };
+    QString list = QStringLiteral("1");
+    while (list.size() < LongStatementText)
+        list += QStringLiteral(",'x:y',2");
+    for (const Case &c : cases)
+        for (const QString &items : {QStringLiteral("1"), list}) {
+            const QString sql = QString::fromUtf8(c.Sql).arg(items);
+            SCOPED_TRACE(QStringLiteral("%1 (%2 characters)").arg(QString::fromUtf8(c.Sql)).arg(sql.size()).toStdString());
+            const qint64 reads = LongStatementReads();
+            const TSentStatement sent[] = {FirstBlockStatement(sql, c.D), BlockStatement(sql, c.D, 0), BlockStatement(sql, c.D, 2000),
+                                           CountStatement(WithoutOwnOrderBy(sql, c.D))};
+            EXPECT_EQ(LongStatementReads() - reads, items.size() > 1 ? 1 : 0);
+            for (const TSentStatement &s : sent) {
+                SCOPED_TRACE(s.Text.left(120).toStdString());
+                // A copy of the text, so that it is read as a new one.
+                const QString fresh = QString(s.Text.constData(), s.Text.size());
+                EXPECT_EQ(text(s.Params), text(ScanParameterUses(fresh, c.D)));
+            }
         }
 }
 
@@ -173,11 +212,11 @@ TEST(ExecStatement, BlockStatementsPerDialect)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Sql);
-        EXPECT_EQ(BlockStatement(QString::fromUtf8(c.Sql), c.D, c.Offset), QString::fromUtf8(c.Expected));
+        EXPECT_EQ(BlockStatement(QString::fromUtf8(c.Sql), c.D, c.Offset).Text, QString::fromUtf8(c.Expected));
     }
-    EXPECT_EQ(FirstBlockStatement(QStringLiteral("select * from t"), sdFirebird), QStringLiteral("select FIRST 1000 * from t"));
-    EXPECT_EQ(FirstBlockStatement(QStringLiteral("select first 5 * from t"), sdFirebird), QStringLiteral("select first 5 * from t"));
-    EXPECT_EQ(FirstBlockStatement(QStringLiteral("insert into t select * from u"), sdFirebird), QStringLiteral("insert into t select * from u"));
+    EXPECT_EQ(FirstBlockStatement(QStringLiteral("select * from t"), sdFirebird).Text, QStringLiteral("select FIRST 1000 * from t"));
+    EXPECT_EQ(FirstBlockStatement(QStringLiteral("select first 5 * from t"), sdFirebird).Text, QStringLiteral("select first 5 * from t"));
+    EXPECT_EQ(FirstBlockStatement(QStringLiteral("insert into t select * from u"), sdFirebird).Text, QStringLiteral("insert into t select * from u"));
     // PostgreSQL, MariaDB and SQLite get a server limit of one block and one row.
     struct FirstCase { const char *Sql; TSQLDialect D; const char *Expected; };
     const FirstCase first[] = {
@@ -195,7 +234,7 @@ TEST(ExecStatement, BlockStatementsPerDialect)
     };
     for (const FirstCase &c : first) {
         SCOPED_TRACE(c.Sql);
-        EXPECT_EQ(FirstBlockStatement(QString::fromUtf8(c.Sql), c.D), QString::fromUtf8(c.Expected));
+        EXPECT_EQ(FirstBlockStatement(QString::fromUtf8(c.Sql), c.D).Text, QString::fromUtf8(c.Expected));
     }
     EXPECT_FALSE(UsesServerPaging(sdSQLServer, QStringLiteral("oDbC")));
     EXPECT_FALSE(UsesServerPaging(sdStandard, QStringLiteral("PG")));

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -260,6 +261,8 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
     return f;
 }
 
+std::atomic<qint64> LongReads{0};
+
 // The facts of the statements read last: one statement is asked about many
 // times on its way (whether it returns rows, may change data, pages ...), and
 // reading a long one again each time would cost more than running it.
@@ -286,6 +289,7 @@ std::shared_ptr<const TStatementFacts> FactsOf(const QString &sql, TSQLDialect d
             if (e.Facts && e.Dialect == d && e.Text.constData() == sql.constData() && e.Text.size() == sql.size())
                 return e.Facts;
     }
+    ++LongReads;
     auto facts = std::make_shared<const TStatementFacts>(ReadFacts(sql, d));
     std::lock_guard<std::mutex> lock(mutex);
     entries[next] = {sql, d, facts};
@@ -293,12 +297,28 @@ std::shared_ptr<const TStatementFacts> FactsOf(const QString &sql, TSQLDialect d
     return facts;
 }
 
-QString InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString &clause)
+TSentStatement InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString &clause)
 {
     const int end = FactsOf(stmt, d)->MainSelectEnd;
     if (end < 0)
-        return stmt;
-    return stmt.left(end) + clause + stmt.mid(end);
+        return EditedStatement(stmt, d, {});
+    return EditedStatement(stmt, d, {{end, 0, clause}});
+}
+
+// The statement with a clause of our own after it.
+TSentStatement Appended(const QString &stmt, TSQLDialect d, const QString &clause)
+{
+    return EditedStatement(stmt, d, {{stmt.size(), 0, clause}});
+}
+
+QStringView CleanView(const QString &source)
+{
+    QStringView s = QStringView(source).trimmed();
+    while (s.endsWith(QLatin1Char(';'))) {
+        s.chop(1);
+        s = s.trimmed();
+    }
+    return s;
 }
 
 } // namespace
@@ -306,11 +326,7 @@ QString InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString 
 QString CleanStatement(const QString &source)
 {
     // One copy at most, none when nothing goes: a statement may be megabytes.
-    QStringView s = QStringView(source).trimmed();
-    while (s.endsWith(QLatin1Char(';'))) {
-        s.chop(1);
-        s = s.trimmed();
-    }
+    const QStringView s = CleanView(source);
     return s.size() == source.size() ? source : s.toString();
 }
 
@@ -374,9 +390,14 @@ QStringList ScanParameters(const QString &sql, TSQLDialect d)
 
 QString PositionalStatement(const QString &sql, TSQLDialect d, QStringList *order)
 {
+    return PositionalStatement(sql, ScanParameterUses(sql, d), order);
+}
+
+QString PositionalStatement(const QString &sql, const QVector<TParamUse> &uses, QStringList *order)
+{
     QString out;
     int last = 0;
-    for (const TParamUse &u : ScanParameterUses(sql, d)) {
+    for (const TParamUse &u : uses) {
         out += sql.mid(last, u.Pos - last) + QLatin1Char('?');
         last = u.Pos + u.Length;
         if (order)
@@ -385,34 +406,81 @@ QString PositionalStatement(const QString &sql, TSQLDialect d, QStringList *orde
     return out + sql.mid(last);
 }
 
+qint64 LongStatementReads()
+{
+    return LongReads.load();
+}
+
+TSentStatement EditedStatement(const QString &stmt, TSQLDialect d, const QVector<TStatementEdit> &edits, bool trim)
+{
+    const QVector<TParamUse> uses = ScanParameterUses(stmt, d);
+    if (edits.isEmpty() && !trim)
+        return {stmt, uses};
+    TSentStatement out;
+    qsizetype size = stmt.size();
+    for (const TStatementEdit &e : edits)
+        size += e.Inserted.size() - e.Removed;
+    out.Text.reserve(size);
+    qsizetype from = 0; // the statement's next character to copy
+    qsizetype u = 0;
+    // Our own texts hold no parameter and end no word: a use copied whole is one still.
+    auto copyTo = [&](qsizetype to) {
+        const qsizetype shift = out.Text.size() - from;
+        for (; u < uses.size() && uses[u].Pos < to; ++u)
+            if (uses[u].Pos >= from && uses[u].Pos + uses[u].Length <= to)
+                out.Params.push_back({int(uses[u].Pos + shift), uses[u].Length, uses[u].Name});
+        out.Text += QStringView(stmt).sliced(from, to - from);
+    };
+    for (const TStatementEdit &e : edits) {
+        copyTo(e.Pos);
+        out.Text += e.Inserted;
+        from = e.Pos + e.Removed;
+    }
+    copyTo(stmt.size());
+    if (trim) {
+        const QStringView kept = QStringView(out.Text).trimmed();
+        const qsizetype lead = kept.data() - out.Text.constData();
+        for (TParamUse &p : out.Params)
+            p.Pos -= int(lead);
+        if (kept.size() != out.Text.size())
+            out.Text = kept.toString();
+    }
+    return out;
+}
 
 bool UsesServerPaging(TSQLDialect dialect, const QString &driverId)
 {
     return dialect != sdStandard && driverId.trimmed().toUpper() != QLatin1String("ODBC");
 }
 
-QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
+TSentStatement FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
 {
     const auto facts = FactsOf(stmt, dialect);
+    const TSentStatement same{stmt, facts->Params};
     if (!facts->ReturnsRows || facts->OwnLimit)
-        return stmt;
+        return same;
     const TResultPaging &paging = DialectInfo(dialect).ResultPaging;
     if (paging.Form == bpFirstSkip)
         return InsertAfterMainSelect(stmt, dialect, QStringLiteral(" FIRST %1").arg(ResultBlockSize));
     if (paging.Form != bpLimitOffset)
-        return stmt;
+        return same;
     // Limited on the server, a sort keeps only the first rows; one row more
     // shows whether more exist.
     if (!facts->HasLeadingWord || facts->DataChanging)
-        return stmt;
+        return same;
     if (!IsAnyOf<kwSelect, kwWith, kwValues, kwTable>(facts->Leading) || (paging.LimitSelectOnly && facts->Leading != kwSelect))
-        return stmt;
+        return same;
     if (paging.LimitBeforeLock && facts->Depth0ForOrLock)
-        return stmt;
-    return CleanStatement(stmt) + QStringLiteral("\nLIMIT %1").arg(ResultBlockSize + 1);
+        return same;
+    // As CleanStatement leaves it, then the limit.
+    const QStringView clean = CleanView(stmt);
+    const qsizetype lead = clean.isEmpty() ? 0 : clean.data() - stmt.constData();
+    const qsizetype end = lead + clean.size();
+    return EditedStatement(stmt, dialect,
+                           {{0, lead, QString()}, {end, stmt.size() - end, QStringLiteral("\nLIMIT %1").arg(ResultBlockSize + 1)}});
 }
 
-QString BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, int size)
+TSentStatement BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, int size)
 {
     switch (DialectInfo(dialect).ResultPaging.Form) {
     case bpFirstSkip:
@@ -420,24 +488,30 @@ QString BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, 
                                      offset > 0 ? QStringLiteral(" FIRST %1 SKIP %2").arg(size).arg(offset)
                                                 : QStringLiteral(" FIRST %1").arg(size));
     case bpRowsTo:
-        return stmt + QStringLiteral("\nROWS %1 TO %2").arg(offset + 1).arg(offset + size);
+        return Appended(stmt, dialect, QStringLiteral("\nROWS %1 TO %2").arg(offset + 1).arg(offset + size));
     case bpOffsetFetch: {
-        QString s = stmt;
+        QString clause;
         if (DialectInfo(dialect).Select.PagingNeedsOrder && !HasOwnOrderBy(stmt, dialect))
-            s += QStringLiteral("\nORDER BY (SELECT NULL)");
-        return s + QStringLiteral("\nOFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(size);
+            clause = QStringLiteral("\nORDER BY (SELECT NULL)");
+        return Appended(stmt, dialect, clause + QStringLiteral("\nOFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(size));
     }
     case bpLimitOffset:
-        return offset > 0 ? stmt + QStringLiteral("\nLIMIT %1 OFFSET %2").arg(size).arg(offset) : stmt;
+        if (offset > 0)
+            return Appended(stmt, dialect, QStringLiteral("\nLIMIT %1 OFFSET %2").arg(size).arg(offset));
+        break;
     case bpNone:
-        return stmt;
+        break;
     }
-    return stmt;
+    return EditedStatement(stmt, dialect, {});
 }
 
-QString CountStatement(const QString &stmt)
+TSentStatement CountStatement(const TSentStatement &stmt)
 {
-    return QStringLiteral("SELECT COUNT(*) FROM (") + stmt + QStringLiteral(") T");
+    const QString head = QStringLiteral("SELECT COUNT(*) FROM (");
+    TSentStatement out{head + stmt.Text + QStringLiteral(") T"), stmt.Params};
+    for (TParamUse &p : out.Params)
+        p.Pos += int(head.size());
+    return out;
 }
 
 QString ElapsedText(qint64 ms)

@@ -56,17 +56,41 @@ struct TParamUse {
 QVector<TParamUse> ScanParameterUses(const QString &sql, TSQLDialect dialect);
 // The statement with every parameter use replaced by "?", and the names in use order.
 QString PositionalStatement(const QString &sql, TSQLDialect dialect, QStringList *order);
+// The same with the uses known (those of the text, in order).
+QString PositionalStatement(const QString &sql, const QVector<TParamUse> &uses, QStringList *order);
+// How many times a long text has been read whole: a run reads its statement
+// once, whatever texts it sends for it.
+qint64 LongStatementReads();
+
+// A text sent for a statement (its first block, a block, its count) and the
+// statement's parameter uses at their places in it: the clauses added are our
+// own and hold none, so a long statement is not read again for each of them.
+struct TSentStatement {
+    QString Text;
+    QVector<TParamUse> Params;
+};
+// One change to the statement: Removed characters at Pos give way to Inserted.
+struct TStatementEdit {
+    qsizetype Pos;
+    qsizetype Removed;
+    QString Inserted;
+};
+// The statement with the edits made (in order of Pos, apart from each other)
+// and blanks trimmed at both ends when trim is set; the uses of parameters in
+// the removed parts go with them.
+TSentStatement EditedStatement(const QString &stmt, TSQLDialect dialect, const QVector<TStatementEdit> &edits,
+                               bool trim = false);
 
 // Whether the dialect is paged by re-running the statement with a clause.
 bool UsesServerPaging(TSQLDialect dialect, const QString &driverId);
 
 // The statement of the first block: limited to one block and one row more on
 // PostgreSQL, MySQL and SQLite; Firebird gets FIRST after the main SELECT.
-QString FirstBlockStatement(const QString &stmt, TSQLDialect dialect);
+TSentStatement FirstBlockStatement(const QString &stmt, TSQLDialect dialect);
 // The statement of the block at offset, per dialect.
-QString BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, int size = ResultBlockSize);
-// The total-count wrapper.
-QString CountStatement(const QString &stmt);
+TSentStatement BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, int size = ResultBlockSize);
+// The total-count wrapper around a statement or a text sent for one.
+TSentStatement CountStatement(const TSentStatement &stmt);
 
 // "999 ms" below one second, "1.25 s" from there on.
 QString ElapsedText(qint64 ms);

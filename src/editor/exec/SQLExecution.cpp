@@ -47,14 +47,15 @@ TSQLExecOutcome RunPgCopy(QSqlDatabase db, const QString &text, const std::atomi
 
 } // namespace
 
-QString InlineParameters(const QSqlDriver *driver, const TSQLExecRequest &req, const QString &sql)
+QString InlineParameters(const QSqlDriver *driver, const TSQLExecRequest &req, const QString &sql, const QVector<TParamUse> *uses)
 {
-    const QVector<TParamUse> uses = ScanParameterUses(sql, req.Dialect);
-    if (uses.isEmpty() || !driver)
+    const QVector<TParamUse> read = uses ? QVector<TParamUse>() : ScanParameterUses(sql, req.Dialect);
+    const QVector<TParamUse> &in = uses ? *uses : read;
+    if (in.isEmpty() || !driver)
         return sql;
     QString out;
     int last = 0;
-    for (const TParamUse &u : uses) {
+    for (const TParamUse &u : in) {
         const int i = req.ParamNames.indexOf(u.Name);
         const QString v = i >= 0 && i < req.ParamValues.size() ? req.ParamValues[i] : QString();
         QSqlField f(QString(), QMetaType::fromType<QString>());
@@ -68,7 +69,7 @@ QString InlineParameters(const QSqlDriver *driver, const TSQLExecRequest &req, c
     return out + sql.mid(last);
 }
 
-bool ExecBoundRequest(QSqlQuery &q, const QString &sql, const TSQLExecRequest &req)
+bool ExecBoundRequest(QSqlQuery &q, const QString &sql, const TSQLExecRequest &req, const QVector<TParamUse> *uses)
 {
     if (req.ParamNames.isEmpty())
         return q.exec(sql);
@@ -76,9 +77,9 @@ bool ExecBoundRequest(QSqlQuery &q, const QString &sql, const TSQLExecRequest &r
     // turns into values that lose part of some; written into the text, the values are
     // escaped by the driver as a bound one would be, and the rows come as the server's text.
     if (q.driver() && q.driver()->dbmsType() == QSqlDriver::MySqlServer)
-        return q.exec(InlineParameters(q.driver(), req, sql));
+        return q.exec(InlineParameters(q.driver(), req, sql, uses));
     QStringList order;
-    if (!q.prepare(PositionalStatement(sql, req.Dialect, &order)))
+    if (!q.prepare(uses ? PositionalStatement(sql, *uses, &order) : PositionalStatement(sql, req.Dialect, &order)))
         return false;
     for (const QString &name : order) {
         const int i = req.ParamNames.indexOf(name);
@@ -98,7 +99,8 @@ qint64 CountRowsWrapped(QSqlDatabase db, const TSQLExecRequest &req)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // The rows' order plays no part in their number: the count never sorts.
-    if (ExecBoundRequest(q, CountStatement(WithoutOwnOrderBy(req.Statement, req.Dialect)), req) && q.next())
+    const TSentStatement count = CountStatement(WithoutOwnOrderBy(req.Statement, req.Dialect));
+    if (ExecBoundRequest(q, count.Text, req, &count.Params) && q.next())
         return q.value(0).toLongLong();
     return -1;
 }
@@ -140,7 +142,8 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
         out.ElapsedMs = timer.elapsed();
         return out;
     }
-    const QString sent = req.SentSql.isEmpty() ? req.Statement : req.SentSql;
+    const bool own = !req.Sent.Text.isEmpty();
+    const QString sent = own ? req.Sent.Text : req.Statement;
     if (req.Dialect == sdPostgreSQL && PsqlCopyKind(sent) != ckNone) {
         out = RunPgCopy(db, sent, cancel);
         out.ElapsedMs = timer.elapsed();
@@ -151,7 +154,8 @@ TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const 
     q.setForwardOnly(true);
     // Decimals keep every digit as text instead of passing through a double.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    const bool ok = ExecBoundRequest(q, read.Sql(), req);
+    // A rewritten read is a text of its own, read for its parameters.
+    const bool ok = ExecBoundRequest(q, read.Sql(), req, own && !read.Rewritten() ? &req.Sent.Params : nullptr);
     if (!ok) {
         out.Cancelled = Cancelled(cancel);
         out.Error = DriverErrorText(db, q.lastError());

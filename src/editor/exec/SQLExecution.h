@@ -13,7 +13,7 @@ namespace qv {
 
 struct TSQLExecRequest {
     QString Statement;        // the cleaned statement (kept for paging and counting)
-    QString SentSql;          // what goes to the server; the statement when empty
+    TSentStatement Sent;      // what goes to the server; the statement when its text is empty
     TSQLDialect Dialect = sdStandard;
     QStringList ParamNames;
     QStringList ParamValues;  // parallel to ParamNames
@@ -38,10 +38,12 @@ struct TSQLExecOutcome {
 
 // sql with each parameter written as the driver writes a bound value, for
 // statements that cannot be prepared (a cursor's declaration, an unbuffered read).
-QString InlineParameters(const class QSqlDriver *driver, const TSQLExecRequest &req, const QString &sql);
+// The uses are sql's own, read from it when not given.
+QString InlineParameters(const class QSqlDriver *driver, const TSQLExecRequest &req, const QString &sql,
+                         const QVector<TParamUse> *uses = nullptr);
 
 // Executes sql with the request's parameters bound by position of use.
-bool ExecBoundRequest(class QSqlQuery &q, const QString &sql, const TSQLExecRequest &req);
+bool ExecBoundRequest(class QSqlQuery &q, const QString &sql, const TSQLExecRequest &req, const QVector<TParamUse> *uses = nullptr);
 
 // Runs on the calling thread with the given connection.
 TSQLExecOutcome RunStatement(QSqlDatabase db, const TSQLExecRequest &req, const std::atomic_bool *cancel = nullptr);

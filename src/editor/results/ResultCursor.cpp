@@ -682,15 +682,15 @@ QVector<TStatementToken> OrderByTokens(const QString &statement, TSQLDialect dia
 
 } // namespace
 
-QString WithoutOwnOrderBy(const QString &statement, TSQLDialect dialect)
+TSentStatement WithoutOwnOrderBy(const QString &statement, TSQLDialect dialect)
 {
     const QVector<TStatementToken> t = OrderByTokens(statement, dialect);
     int from = -1, to = -1;
     if (OwnOrderByItems(t, &from, &to).isEmpty())
-        return statement;
+        return EditedStatement(statement, dialect, {});
     const int start = t[from].Pos;
     const int end = to < t.size() ? t[to].Pos : int(statement.size());
-    return (statement.left(start) + QLatin1Char(' ') + statement.mid(end)).trimmed();
+    return EditedStatement(statement, dialect, {{start, end - start, QStringLiteral(" ")}}, true);
 }
 
 bool OrderFixesRows(const QString &statement, TSQLDialect dialect, const TResultKey &key, const QList<TResultField> &fields)

@@ -50,7 +50,7 @@ protected:
 };
 
 // The statement without its own ORDER BY, for counting its rows without sorting them.
-QString WithoutOwnOrderBy(const QString &statement, TSQLDialect dialect);
+TSentStatement WithoutOwnOrderBy(const QString &statement, TSQLDialect dialect);
 // True when the statement's own ORDER BY puts its rows in one order: it names
 // every column of the result's primary key (or row id) as a plain sort item.
 bool OrderFixesRows(const QString &statement, TSQLDialect dialect, const struct TResultKey &key,

@@ -109,7 +109,7 @@ void TResultSession::PostRun(const TSQLExecRequest &req, bool orderedFirst)
         QVector<TResultRow> shown;
         if (orderedFirst) {
             TSQLExecRequest first = req;
-            first.SentSql = FirstBlockStatement(req.Statement, req.Dialect);
+            first.Sent = FirstBlockStatement(req.Statement, req.Dialect);
             TSQLExecOutcome a = RunStatement(run.Db, first, run.Cancel);
             if (a.Ok && a.IsSelect) {
                 detectKey(a);
@@ -349,7 +349,7 @@ TResultSession::TStartResult TResultSession::Execute(const QString &source, cons
     // (one block and one row more), where the engine keeps only the first rows of its sort.
     const bool limitsFirst = Dialect == sdPostgreSQL || Dialect == sdMySQL || Dialect == sdSQLite;
     const bool orderedFirst = !FCachedPaging && limitsFirst && HasOwnOrderBy(stmt, Dialect) &&
-                              FirstBlockStatement(stmt, Dialect) != stmt;
+                              FirstBlockStatement(stmt, Dialect).Text != stmt;
     PostRun(req, orderedFirst);
     emit Started();
     return srStarted;
@@ -537,9 +537,9 @@ bool TResultSession::FetchBlock(bool previous)
     req.CountTotal = false;
     FPendingOffset = n;
     if (FRerunPaging) {
-        req.SentSql = BlockStatement(FStatement, Dialect, n);
+        req.Sent = BlockStatement(FStatement, Dialect, n);
         req.FetchLimit = ResultBlockSize;
-        LastBlockSql = req.SentSql;
+        LastBlockSql = req.Sent.Text;
     } else {
         LastBlockSql = FCursor->BlockText(n, ResultBlockSize);
     }

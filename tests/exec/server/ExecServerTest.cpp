@@ -396,6 +396,38 @@ TEST_P(ExecServer, ParametersPagingAndCount)
     EXPECT_EQ(Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(), 8006);
 }
 
+// A long sorted statement with parameters on both sides of a long literal: its
+// first block, count and blocks are run from its one reading, with the rows and
+// total a fresh run of each text gives.
+TEST_P(ExecServer, ALongSortedStatementWithParametersIsReadOnce)
+{
+    Session.AskParams = [](const QStringList &names, QStringList &values, bool &) {
+        values.clear();
+        for (const QString &n : names)
+            values << (n == QLatin1String("lo") ? QStringLiteral("5") : QStringLiteral("n7"));
+        return true;
+    };
+    // Long enough to be kept, short enough for Firebird's 32 kB literals.
+    const QString literal(8000, QLatin1Char('x'));
+    const QString sql = T(QStringLiteral("SELECT id, name FROM qv_exec_big WHERE id > :lo AND name <> '%1' AND name <> :no ORDER BY id"))
+                            .arg(literal);
+    const qint64 reads = LongStatementReads();
+    ASSERT_TRUE(Wait([&] { return Session.Execute(sql) == TResultSession::srStarted; })) << Session.StatusText.toStdString();
+    auto firstId = [&] { return Session.Model()->data(Session.Model()->index(0, 0), Qt::UserRole).toInt(); };
+    EXPECT_EQ(Session.Model()->rowCount(), 1000);
+    EXPECT_EQ(Session.Total(), 9994);
+    EXPECT_EQ(firstId(), 6);
+    EXPECT_EQ(Session.Model()->data(Session.Model()->index(1, 0), Qt::UserRole).toInt(), 8);
+    ASSERT_TRUE(Wait([&] { return Session.FetchBlock(false); })) << Session.StatusText.toStdString();
+    EXPECT_EQ(firstId(), 1007) << Session.LastBlockSql.left(200).toStdString();
+    for (int b = 3; b <= 10; ++b)
+        ASSERT_TRUE(Wait([&] { return Session.FetchBlock(false); })) << Session.StatusText.toStdString();
+    EXPECT_EQ(Session.Model()->rowCount(), 994);
+    EXPECT_EQ(firstId(), 9007);
+    EXPECT_FALSE(Session.NextEnabled);
+    EXPECT_EQ(LongStatementReads() - reads, 1);
+}
+
 // A statement with parameters, and a row inserted in the grid and read back by its
 // key: the values reach the server as typed, in MySQL's modes with and without
 // backslash escapes too, and the rows come back whole (MySQL's prepared statements
