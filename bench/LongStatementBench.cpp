@@ -166,7 +166,7 @@ TRun RunStatement(TDBConnection &conn, TSQLSession &sql, TSQLDialect d, const QS
     t.start();
     const QString statement = OnAWorker<QString>([text, d] {
         QV_BENCH_CHECK(UnsendableText(text, false).isEmpty(), "the statement is refused");
-        const QString s = CleanStatement(text.trimmed());
+        const QString s = CleanStatement(text);
         ReadStatementFacts(s, d);
         return s;
     });

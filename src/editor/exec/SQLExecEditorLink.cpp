@@ -182,14 +182,18 @@ void TSQLExecEditorLink::ExecuteQuery(TSQLEditor *editor)
     const QString source = sel.isEmpty() ? editor->GetText() : sel;
     const int tabId = editor->GetActiveTabId();
     const TSQLDialect dialect = RunDialect(editor, conn);
-    auto read = [source, dialect] {
+    // A copy of a long text costs its size again: one is made for the statement, the
+    // trimmed text only where the hook takes it.
+    auto read = [source, dialect, hook = bool(editor->OnExecuteSQL)] {
         TReadAhead r;
         r.Source = source;
-        r.Trimmed = source.trimmed();
+        r.Blank = QStringView(source).trimmed().isEmpty();
+        if (hook)
+            r.Trimmed = source.trimmed();
         // The driver sends text: a NUL would cut the statement short, a byte that is no UTF-8 would change.
         r.Refusal = UnsendableText(source, false);
         if (r.Refusal.isEmpty()) {
-            r.Statement = CleanStatement(r.Trimmed);
+            r.Statement = CleanStatement(source);
             ReadStatementFacts(r.Statement, dialect);
         }
         return r;
@@ -222,7 +226,7 @@ void TSQLExecEditorLink::RunQuery(TSQLEditor *editor, TDBConnection *conn, int t
 {
     if (!conn || !conn->Connected() || editor->ExecConnection != conn)
         return;
-    if (r.Trimmed.isEmpty()) {
+    if (r.Blank) {
         ShowMessage(editor, Tr(QStringLiteral("app.name")), Tr(QStringLiteral("msg.no_sql")));
         return;
     }
@@ -253,7 +257,7 @@ void TSQLExecEditorLink::RunQuery(TSQLEditor *editor, TDBConnection *conn, int t
     if (result == TResultSession::srStarted && queued)
         editor->LogMessage(Tr(QStringLiteral("editor.session_queued")), false);
     if (editor->OnExecuteSQL && result == TResultSession::srStarted)
-        editor->OnExecuteSQL(editor, r.Trimmed, selected);
+        editor->OnExecuteSQL(editor, r.Trimmed.isNull() ? r.Source.trimmed() : r.Trimmed, selected);
 }
 
 void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)

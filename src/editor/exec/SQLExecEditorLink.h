@@ -54,7 +54,8 @@ private:
     // What a run needs of its text, read before it starts.
     struct TReadAhead {
         QString Source;    // the text as the editor holds it
-        QString Trimmed;
+        bool Blank = true; // nothing but blanks
+        QString Trimmed;   // without its blanks around, for the editor's run hook only
         QString Refusal;   // why the text cannot be sent, or empty
         QString Statement; // the statement run
         bool HasStatement = false; // a script holds one

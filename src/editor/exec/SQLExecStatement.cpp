@@ -120,8 +120,10 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
         const bool upper = kind == TStatementToken::Word || kind == TStatementToken::Symbol;
         f.OrderTail.push_back({kind, pos, len, depth, upper ? sql.mid(pos, len).toUpper() : QString()});
     };
-    LexStatement(sql, d, false, [&](TStatementToken::TKind kind, int pos, int len, int depth) {
-        inHead = inHead && head.Take(kind, pos, len, depth);
+    // Whether a token that is no word of ours, no parameter prefix and no ';' changes
+    // nothing but what the next token sees before it: no fact waits on it.
+    bool quiet = false;
+    auto read = [&](TStatementToken::TKind kind, int pos, int len, int depth) {
         TTok t{kind, pos, len, depth, kwNone, 0};
         if (kind == TStatementToken::Word && !(sql[pos].unicode() >= '0' && sql[pos].unicode() <= '9'))
             t.Kw = KeywordOf(QStringView(sql).sliced(pos, len));
@@ -139,8 +141,7 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
         // Most of a long statement is the numbers, texts, commas and brackets of a
         // list: a token that is no word of ours, no parameter prefix and no ';', with
         // no fact waiting on it, changes nothing but what the next token sees before it.
-        if (any && leadingFound && pendingLimit == kwNone && !skipNext && !selectRun && t.Kw == kwNone
-            && t.Sym != prefix.unicode() && t.Sym != u';') {
+        if (quiet && t.Kw == kwNone && t.Sym != prefix.unicode() && t.Sym != u';') {
             prev = t;
             return;
         }
@@ -223,6 +224,19 @@ TStatementFacts ReadFacts(const QString &sql, TSQLDialect d)
         }
         prev = t;
         any = true;
+        quiet = leadingFound && pendingLimit == kwNone && !skipNext && !selectRun;
+    };
+    LexStatement(sql, d, false, [&](TStatementToken::TKind kind, int pos, int len, int depth) {
+        inHead = inHead && head.Take(kind, pos, len, depth);
+        // The numbers and commas of a long list, taken here without the full reading above.
+        if (quiet && !inOrderTail) {
+            const char16_t c = sql[pos].unicode();
+            if (kind == TStatementToken::Word ? c >= '0' && c <= '9' : kind == TStatementToken::Symbol && c == u',') {
+                prev = {kind, pos, len, depth, kwNone, kind == TStatementToken::Word ? char16_t(0) : c};
+                return;
+            }
+        }
+        read(kind, pos, len, depth);
     });
     if (pendingLimit == kwRows)
         f.OwnLimit = true;
