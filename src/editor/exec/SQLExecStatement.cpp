@@ -311,12 +311,49 @@ std::shared_ptr<const TStatementFacts> FactsOf(const QString &sql, TSQLDialect d
     return facts;
 }
 
+// EditedStatement with the statement's parameter uses known.
+TSentStatement Edited(const QString &stmt, const QVector<TParamUse> &uses, const QVector<TStatementEdit> &edits, bool trim)
+{
+    if (edits.isEmpty() && !trim)
+        return {stmt, uses};
+    TSentStatement out;
+    qsizetype size = stmt.size();
+    for (const TStatementEdit &e : edits)
+        size += e.Inserted.size() - e.Removed;
+    out.Text.reserve(size);
+    qsizetype from = 0; // the statement's next character to copy
+    qsizetype u = 0;
+    // Our own texts hold no parameter and end no word: a use copied whole is one still.
+    auto copyTo = [&](qsizetype to) {
+        const qsizetype shift = out.Text.size() - from;
+        for (; u < uses.size() && uses[u].Pos < to; ++u)
+            if (uses[u].Pos >= from && uses[u].Pos + uses[u].Length <= to)
+                out.Params.push_back({int(uses[u].Pos + shift), uses[u].Length, uses[u].Name});
+        out.Text += QStringView(stmt).sliced(from, to - from);
+    };
+    for (const TStatementEdit &e : edits) {
+        copyTo(e.Pos);
+        out.Text += e.Inserted;
+        from = e.Pos + e.Removed;
+    }
+    copyTo(stmt.size());
+    if (trim) {
+        const QStringView kept = QStringView(out.Text).trimmed();
+        const qsizetype lead = kept.data() - out.Text.constData();
+        for (TParamUse &p : out.Params)
+            p.Pos -= int(lead);
+        if (kept.size() != out.Text.size())
+            out.Text = kept.toString();
+    }
+    return out;
+}
+
 TSentStatement InsertAfterMainSelect(const QString &stmt, TSQLDialect d, const QString &clause)
 {
-    const int end = FactsOf(stmt, d)->MainSelectEnd;
-    if (end < 0)
-        return EditedStatement(stmt, d, {});
-    return EditedStatement(stmt, d, {{end, 0, clause}});
+    const auto facts = FactsOf(stmt, d);
+    if (facts->MainSelectEnd < 0)
+        return {stmt, facts->Params};
+    return Edited(stmt, facts->Params, {{facts->MainSelectEnd, 0, clause}}, false);
 }
 
 // The statement with a clause of our own after it.
@@ -427,39 +464,7 @@ qint64 LongStatementReads()
 
 TSentStatement EditedStatement(const QString &stmt, TSQLDialect d, const QVector<TStatementEdit> &edits, bool trim)
 {
-    const QVector<TParamUse> uses = ScanParameterUses(stmt, d);
-    if (edits.isEmpty() && !trim)
-        return {stmt, uses};
-    TSentStatement out;
-    qsizetype size = stmt.size();
-    for (const TStatementEdit &e : edits)
-        size += e.Inserted.size() - e.Removed;
-    out.Text.reserve(size);
-    qsizetype from = 0; // the statement's next character to copy
-    qsizetype u = 0;
-    // Our own texts hold no parameter and end no word: a use copied whole is one still.
-    auto copyTo = [&](qsizetype to) {
-        const qsizetype shift = out.Text.size() - from;
-        for (; u < uses.size() && uses[u].Pos < to; ++u)
-            if (uses[u].Pos >= from && uses[u].Pos + uses[u].Length <= to)
-                out.Params.push_back({int(uses[u].Pos + shift), uses[u].Length, uses[u].Name});
-        out.Text += QStringView(stmt).sliced(from, to - from);
-    };
-    for (const TStatementEdit &e : edits) {
-        copyTo(e.Pos);
-        out.Text += e.Inserted;
-        from = e.Pos + e.Removed;
-    }
-    copyTo(stmt.size());
-    if (trim) {
-        const QStringView kept = QStringView(out.Text).trimmed();
-        const qsizetype lead = kept.data() - out.Text.constData();
-        for (TParamUse &p : out.Params)
-            p.Pos -= int(lead);
-        if (kept.size() != out.Text.size())
-            out.Text = kept.toString();
-    }
-    return out;
+    return Edited(stmt, ScanParameterUses(stmt, d), edits, trim);
 }
 
 bool UsesServerPaging(TSQLDialect dialect, const QString &driverId)
@@ -490,8 +495,8 @@ TSentStatement FirstBlockStatement(const QString &stmt, TSQLDialect dialect)
     const QStringView clean = CleanView(stmt);
     const qsizetype lead = clean.isEmpty() ? 0 : clean.data() - stmt.constData();
     const qsizetype end = lead + clean.size();
-    return EditedStatement(stmt, dialect,
-                           {{0, lead, QString()}, {end, stmt.size() - end, QStringLiteral("\nLIMIT %1").arg(ResultBlockSize + 1)}});
+    return Edited(stmt, facts->Params,
+                  {{0, lead, QString()}, {end, stmt.size() - end, QStringLiteral("\nLIMIT %1").arg(ResultBlockSize + 1)}}, false);
 }
 
 TSentStatement BlockStatement(const QString &stmt, TSQLDialect dialect, qint64 offset, int size)
