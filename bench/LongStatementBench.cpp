@@ -4,8 +4,12 @@
 // run (split, then run on the tab's session), each against the engine's own
 // client reading the same file, on PostgreSQL (psql), MariaDB (mariadb) and
 // SQLite (sqlite3, on a database file of its own).
-// Pairs alternate, the tools stay on this processor, and the target is the
-// median of the pairs' ratios: at most the client's time on PostgreSQL, 1.1
+// The client and the program alternate, the tools stay on this processor, and
+// each run of the program is held against the mean of the client's runs just
+// before and after it: the server's time for the same statement varies by a
+// fifth from one run to the next on a shared machine, and a change of the
+// machine's load then falls on both sides alike. The target is the median of
+// those ratios: at most the client's time on PostgreSQL, 1.1
 // times on MariaDB (whose server's work is most of it), 1.5 times on SQLite;
 // the window's thread never works over 50 ms at a stretch on the way, and a
 // run's memory stays within five times the statement's size on the servers.
@@ -214,20 +218,24 @@ void Measure(const TEngine &e, TSQLDialect d, const QString &text, const QString
     TSQLSession sql(&conn);
     std::vector<double> statementRatios, scriptRatios;
     double window = 0, memory = 0;
+    // Client runs and the program's runs in turn, a client run on either side of each of the program's.
+    double before = RunClient(e, file);
     for (int round = 0; round <= rounds; ++round) {
-        const double c1 = RunClient(e, file);
         const TRun st = RunStatement(conn, sql, d, text);
-        const double c2 = RunClient(e, file);
+        const double between = RunClient(e, file);
         const TRun sc = RunScriptRun(sql, d, text);
+        const double after = RunClient(e, file);
         std::printf("  %s round %d: client %.0f ms, statement run %.0f ms (window thread worked %.0f ms at most at a stretch, %.0f MB), "
-                    "client %.0f ms, script run %.0f ms (%.0f ms, %.0f MB)\n",
-                    e.Name, round, c1, st.Ms, st.WindowMs, st.PeakMb, c2, sc.Ms, sc.WindowMs, sc.PeakMb);
+                    "client %.0f ms, script run %.0f ms (%.0f ms, %.0f MB), client %.0f ms\n",
+                    e.Name, round, before, st.Ms, st.WindowMs, st.PeakMb, between, sc.Ms, sc.WindowMs, sc.PeakMb, after);
         std::fflush(stdout);
+        const double around = (before + between) / 2, next = (between + after) / 2;
+        before = after;
         // The first round warms the server's and the tools' caches.
         if (round == 0)
             continue;
-        statementRatios.push_back(st.Ms / c1);
-        scriptRatios.push_back(sc.Ms / c2);
+        statementRatios.push_back(st.Ms / around);
+        scriptRatios.push_back(sc.Ms / next);
         window = std::max({window, st.WindowMs, sc.WindowMs});
         memory = std::max({memory, st.PeakMb, sc.PeakMb});
     }
