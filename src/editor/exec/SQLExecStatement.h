@@ -58,8 +58,8 @@ QVector<TParamUse> ScanParameterUses(const QString &sql, TSQLDialect dialect);
 QString PositionalStatement(const QString &sql, TSQLDialect dialect, QStringList *order);
 // The same with the uses known (those of the text, in order).
 QString PositionalStatement(const QString &sql, const QVector<TParamUse> &uses, QStringList *order);
-// How many times a long text has been read whole: a run reads its statement
-// once, whatever texts it sends for it.
+// How many times a text of 4096 characters or more has been read whole: a run
+// reads its statement once, whatever texts it sends for it.
 qint64 LongStatementReads();
 
 // A text sent for a statement (its first block, a block, its count) and the
