@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <array>
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
@@ -51,6 +52,14 @@ void THeldBatch::Hold(qint64 position, const std::vector<TLocalCell> &cells)
         }
     }
     Rows.push_back(row);
+}
+
+void THeldBatch::Reserve(size_t rows, size_t textBytes, size_t encodedBytes)
+{
+    Rows.reserve(rows);
+    Cells.reserve(rows * size_t(FTarget->Columns.size()));
+    Texts.reserve(textBytes);
+    Encoded.reserve(encodedBytes);
 }
 
 void THeldBatch::Clear()
@@ -324,7 +333,10 @@ public:
             FStream->Abandon();
         const bool ok = FStream->End(&refusal) && !abandon;
         FStream.reset();
-        FSavepoint.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qv_import_stream") : QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
+        // A kept segment's savepoint stays: the next segment's one of the same
+        // name replaces it, which saves the server a round trip between loads.
+        if (!ok)
+            FSavepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
         if (!ok && why) {
             why->Message = refusal.Message;
             why->Row = refusal.Line > 0 ? refusal.Line - 1 : -1;
@@ -800,7 +812,10 @@ public:
         const std::unique_ptr<TLoadStream> s = std::move(FStream);
         // The server's refusals of single rows come as warnings; the caller stores the batches again, where they are found.
         const bool ok = !abandon && s->Ran && s->Warnings == 0 && s->Stored == s->Rows;
-        FSavepoint.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qv_import_stream") : QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
+        // A kept segment's savepoint stays: the next segment's one of the same
+        // name replaces it, which saves the server a round trip between loads.
+        if (!ok)
+            FSavepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
         FLoadOn = FLoadOn && (s->Ran || abandon); // a load the server refuses outright is not tried again
         if (!ok && why) {
             why->Message = s->Ran ? QString() : s->Refusal.Message;
@@ -833,16 +848,33 @@ private:
                 return;
             }
         }
-        for (char ch : s) {
-            switch (ch) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\0': out += "\\0"; break;
-            default: out += ch;
-            }
+        AppendEscaped(out, s);
+    }
+
+    // The text with the load's escapes; the runs between them go in one append,
+    // as nearly every field has none.
+    static void AppendEscaped(std::string &out, std::string_view s)
+    {
+        static constexpr auto Escapes = [] {
+            std::array<char, 256> t{};
+            t[uchar('\\')] = '\\';
+            t[uchar('\t')] = 't';
+            t[uchar('\n')] = 'n';
+            t[uchar('\r')] = 'r';
+            t[0] = '0';
+            return t;
+        }();
+        const char *p = s.data(), *const end = p + s.size(), *run = p;
+        for (; p < end; ++p) {
+            const char e = Escapes[uchar(*p)];
+            if (!e)
+                continue;
+            out.append(run, size_t(p - run));
+            out += '\\';
+            out += e;
+            run = p + 1;
         }
+        out.append(run, size_t(end - run));
     }
 
     // Bytes of a file (not its text) go only to a column of bytes, as an INSERT's X'...' would.

@@ -49,6 +49,8 @@ public:
     // Holds the source's current row: the cells of the mapped fields.
     void Hold(qint64 position, const std::vector<TLocalCell> &cells);
     void Clear();
+    // Room for rows and bytes, so filling the batch moves nothing.
+    void Reserve(size_t rows, size_t textBytes, size_t encodedBytes);
     size_t Size() const { return Rows.size(); }
     // The cell as the source gave it, its bytes in this batch.
     TLocalCell Cell(size_t row, int column) const;
