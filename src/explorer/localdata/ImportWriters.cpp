@@ -35,8 +35,10 @@ void THeldBatch::Hold(qint64 position, const std::vector<TLocalCell> &cells)
         THeldCell h;
         h.Kind = cell.Kind;
         h.HasText = cell.HasText;
-        h.Int = cell.Int;
-        h.Dbl = cell.Dbl;
+        if (cell.Kind == TLocalCell::Real)
+            h.Dbl = cell.Dbl;
+        else
+            h.Int = cell.Int;
         h.Offset = Texts.size();
         if (cell.Kind != TLocalCell::Null) {
             if (cell.HasText || cell.Kind == TLocalCell::Text || cell.Kind == TLocalCell::Blob)
@@ -78,8 +80,10 @@ TLocalCell THeldBatch::Cell(size_t row, int column) const
     TLocalCell c;
     c.Kind = h.Kind;
     c.HasText = h.HasText;
-    c.Int = h.Int;
-    c.Dbl = h.Dbl;
+    if (h.Kind == TLocalCell::Real)
+        c.Dbl = h.Dbl;
+    else
+        c.Int = h.Int;
     c.Bytes = Text(h);
     return c;
 }

@@ -29,8 +29,11 @@ struct TImportTarget {
 struct THeldCell {
     TLocalCell::TKind Kind = TLocalCell::Null;
     bool HasText = false;
-    qint64 Int = 0;
-    double Dbl = 0;
+    // Int of an Integer, Dbl of a Real: a batch holds many cells, so they share their room.
+    union {
+        qint64 Int = 0;
+        double Dbl;
+    };
     size_t Offset = 0;
     size_t Size = 0;
 };
