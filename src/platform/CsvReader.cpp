@@ -1,5 +1,7 @@
 #include "platform/CsvReader.h"
 
+#include "platform/ByteScan.h"
+
 #include <QBuffer>
 
 #include <cstring>
@@ -583,9 +585,13 @@ bool TCsvReader::Next()
                     }
                     const size_t q = FBuf.find('"', FPos);
                     const size_t end = q == std::string::npos ? FBuf.size() : q;
-                    for (size_t i = FPos; i < end; ++i)
-                        if (FBuf[i] == '\n' || (FBuf[i] == '\r' && (i + 1 >= FBuf.size() || FBuf[i + 1] != '\n')))
+                    const char *const b = FBuf.data();
+                    for (const char *at = FindFirstOf(b + FPos, b + end, '\n', '\r'); at < b + end;
+                         at = FindFirstOf(at + 1, b + end, '\n', '\r')) {
+                        const size_t i = size_t(at - b);
+                        if (*at == '\n' || i + 1 >= FBuf.size() || FBuf[i + 1] != '\n')
                             ++FLine;
+                    }
                     FData.append(FBuf, FPos, end - FPos);
                     FPos = end;
                     if (q == std::string::npos)
@@ -611,9 +617,7 @@ bool TCsvReader::Next()
                 while (!AtEnd()) {
                     const char *b = FBuf.data();
                     const size_t n = FBuf.size();
-                    size_t i = FPos;
-                    while (i < n && b[i] != sep && b[i] != '\n' && b[i] != '\r')
-                        ++i;
+                    const size_t i = size_t(FindFirstOf(b + FPos, b + n, sep, '\n', '\r') - b);
                     FData.append(b + FPos, i - FPos);
                     FPos = i;
                     if (i < n)

@@ -77,7 +77,7 @@ public:
     bool Next();
     int FieldCount() const { return int(FSpans.size()); }
     std::string_view Field(int i) const { return {FData.data() + FSpans[i].first, FSpans[i].second}; }
-    bool FieldQuoted(int i) const { return FQuoted[i]; }
+    bool FieldQuoted(int i) const { return FQuoted[i] != 0; }
     // Physical line (from 1) on which the current record starts.
     qint64 Line() const { return FRecordLine; }
     qint64 BytesRead() const;
@@ -112,7 +112,7 @@ private:
     QByteArray FCarry; // a UTF-8 sequence cut off by the end of a chunk
     std::string FData;
     std::vector<std::pair<size_t, size_t>> FSpans;
-    std::vector<bool> FQuoted;
+    std::vector<char> FQuoted; // bytes, not bits: one is added for every field
     qint64 FLine = 1;
     qint64 FRecordLine = 0;
     QString FError;

@@ -1,6 +1,7 @@
 #include "explorer/localdata/ImportWriters.h"
 
 #include "explorer/localdata/ImportRows.h"
+#include "platform/ByteScan.h"
 #include "platform/ConnectionNative.h"
 #include "platform/CsvReader.h"
 #include "platform/SqlQuote.h"
@@ -12,7 +13,6 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <array>
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
@@ -31,7 +31,8 @@ void THeldBatch::Hold(qint64 position, const std::vector<TLocalCell> &cells)
     const int width = int(t.Columns.size());
     for (int i = 0; i < width; ++i) {
         const int s = t.Sources[size_t(i)];
-        const TLocalCell cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : TLocalCell();
+        static const TLocalCell None;
+        const TLocalCell &cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : None;
         THeldCell h;
         h.Kind = cell.Kind;
         h.HasText = cell.HasText;
@@ -730,6 +731,7 @@ public:
             if (!bytes && !Loadable.contains(type))
                 return false;
             FBytes.push_back(bytes);
+            FTypes.push_back(FTarget.Types[size_t(i)].id());
             quoted << QuoteSqlIdent(c, sdMySQL);
             // A time stamp with a zone comes as its UTC text behind a mark, which
             // the server turns into the session's time zone as the INSERTs do.
@@ -762,16 +764,15 @@ public:
     {
         const size_t row = b.Size() - 1;
         std::string utc;
-        for (int i = 0; i < int(FTarget.Columns.size()); ++i) {
+        for (int i = 0; i < int(FTypes.size()); ++i) {
             if (i)
                 b.Encoded += '\t';
             const THeldCell &c = b.Held(row, i);
-            const int type = FTarget.Types[size_t(i)].id();
             if (c.Kind == TLocalCell::Blob)
                 b.Apart = b.Apart || !FBytes[size_t(i)];
             else if (FZoned[size_t(i)] && !b.Apart && !b.IsNull(c))
                 b.Apart = TMyInsertWriter::ZonedTimeUtc(b.Text(c), utc);
-            AppendField(b.Encoded, b, c, type);
+            AppendField(b.Encoded, b, c, FTypes[size_t(i)]);
         }
         b.Encoded += '\n';
         b.EndEncodedRow();
@@ -859,26 +860,16 @@ private:
     // as nearly every field has none.
     static void AppendEscaped(std::string &out, std::string_view s)
     {
-        static constexpr auto Escapes = [] {
-            std::array<char, 256> t{};
-            t[uchar('\\')] = '\\';
-            t[uchar('\t')] = 't';
-            t[uchar('\n')] = 'n';
-            t[uchar('\r')] = 'r';
-            t[0] = '0';
-            return t;
-        }();
-        const char *p = s.data(), *const end = p + s.size(), *run = p;
-        for (; p < end; ++p) {
-            const char e = Escapes[uchar(*p)];
-            if (!e)
-                continue;
-            out.append(run, size_t(p - run));
+        const char *p = s.data(), *const end = p + s.size();
+        for (;;) {
+            const char *q = FindFirstOf(p, end, '\\', '\t', '\n', '\r', '\0');
+            out.append(p, size_t(q - p));
+            if (q == end)
+                return;
             out += '\\';
-            out += e;
-            run = p + 1;
+            out += *q == '\\' ? '\\' : *q == '\t' ? 't' : *q == '\n' ? 'n' : *q == '\r' ? 'r' : '0';
+            p = q + 1;
         }
-        out.append(run, size_t(end - run));
     }
 
     // Bytes of a file (not its text) go only to a column of bytes, as an INSERT's X'...' would.
@@ -1025,6 +1016,7 @@ private:
     std::string FZonedSql;  // the load with the zones' conversion, empty without a time stamp column
     std::string FZonedData; // the rows for it
     std::vector<bool> FBytes, FZoned; // each column takes bytes; may take a time stamp with a zone
+    std::vector<int> FTypes;          // each column's type as the driver reports it
     bool FLoadOn = true;
 };
 
