@@ -89,11 +89,6 @@ TLocalCell THeldBatch::Cell(size_t row, int column) const
     return c;
 }
 
-bool THeldBatch::IsNull(const THeldCell &c) const
-{
-    return c.Kind == TLocalCell::Null || ((c.HasText || c.Kind == TLocalCell::Text) && c.Size == 0 && FTarget->Plan->EmptyAsNull);
-}
-
 std::string_view THeldBatch::EncodedRows(size_t from, size_t to) const
 {
     const size_t start = from ? Rows[from - 1].EncodedEnd : 0;

@@ -59,7 +59,10 @@ public:
     TLocalCell Cell(size_t row, int column) const;
     const THeldCell &Held(size_t row, int column) const { return Cells[row * size_t(FTarget->Columns.size()) + size_t(column)]; }
     // The value is bound or written as NULL (the rule of ImportBindValue).
-    bool IsNull(const THeldCell &c) const;
+    bool IsNull(const THeldCell &c) const
+    {
+        return c.Kind == TLocalCell::Null || ((c.HasText || c.Kind == TLocalCell::Text) && c.Size == 0 && FTarget->Plan->EmptyAsNull);
+    }
     std::string_view Text(const THeldCell &c) const { return std::string_view(Texts.data() + c.Offset, c.Size); }
     // The encoded text of rows [from, to).
     std::string_view EncodedRows(size_t from, size_t to) const;
