@@ -5,6 +5,8 @@
 #include <QBuffer>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace qv {
 
@@ -301,6 +303,24 @@ QString DecodeUtf16(const QByteArray &units, bool le)
     return out;
 }
 
+// The identity of an open regular file: where it lies and when its bytes
+// last changed; empty for anything else, and for a file changed in the last
+// two seconds: a file system keeps its times in steps (up to two seconds),
+// so a change within the same step would leave the same times.
+QByteArray OpenFileStamp(int handle)
+{
+    struct stat st;
+    if (handle < 0 || fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))
+        return QByteArray();
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0 || st.st_ctim.tv_sec > now.tv_sec - 2 || st.st_mtim.tv_sec > now.tv_sec - 2)
+        return QByteArray();
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':' +
+           QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+}
+
 } // namespace
 
 // Strict's check of a file read once: the bytes are checked chunk by chunk
@@ -460,6 +480,8 @@ bool TCsvReader::Open(const QString &path, QString *error)
     FFromFile = true;
     FTotal = FFile.size();
     FCheck = TTextEncodingCheck();
+    FCheckedStamp.clear();
+    const QByteArray stamp = OpenFileStamp(FFile.handle());
     FCheck.Encoding = EncodingOf(FFile.peek(4));
     if (FCheck.Encoding == TTextEncoding::Utf16LE || FCheck.Encoding == TTextEncoding::Utf16BE) {
         // UTF-16 is rare here: decode it whole rather than stream it.
@@ -485,7 +507,9 @@ bool TCsvReader::Open(const QString &path, QString *error)
     }
     const qint64 skip = BomSize(FCheck.Encoding);
     FReadCheck.reset();
-    if (FDecoding == TTextDecoding::Strict && FCheckWhileReading) {
+    if (FDecoding == TTextDecoding::Strict && !stamp.isEmpty() && stamp == FTrusted) {
+        FCheckedStamp = stamp; // checked when it was read before, and unchanged since
+    } else if (FDecoding == TTextDecoding::Strict && FCheckWhileReading) {
         FReadCheck = std::make_unique<TReadCheck>(FCheck, skip);
     } else if (FDecoding == TTextDecoding::Strict) {
         // One pass over the whole file before any row: a file with a byte
@@ -510,6 +534,7 @@ bool TCsvReader::Open(const QString &path, QString *error)
                 *error = EncodingProblemText(FCheck);
             return false;
         }
+        FCheckedStamp = stamp;
     }
     FFile.seek(skip);
     FRawRead = skip;

@@ -68,6 +68,15 @@ public:
     // met, with the same refusal. For a caller that takes back what it did
     // with the records before; the file is read once.
     void CheckWhileReading() { FCheckWhileReading = true; }
+    // Strict does not check the bytes again where a strict read of this file
+    // found every one valid (CheckedStamp gave stamp) and the file opened is
+    // still the one it was then; a file changed since is checked as before.
+    void TrustCheck(const QByteArray &stamp) { FTrusted = stamp; }
+    // After Open: the file's identity (device, inode, size, modification and
+    // change times) where Strict's pass over the whole file found every byte
+    // valid, or the bytes were trusted by TrustCheck; empty otherwise (a pipe
+    // has none).
+    const QByteArray &CheckedStamp() const { return FCheckedStamp; }
     // separator 0: detected from the first line. False with the reason, also
     // for a file that Strict refuses (EncodingRefused, Check tell where).
     bool Open(const QString &path, QString *error);
@@ -99,6 +108,7 @@ private:
     char FSeparator;
     TTextDecoding FDecoding;
     bool FCheckWhileReading = false;
+    QByteArray FTrusted, FCheckedStamp;
     std::unique_ptr<TReadCheck> FReadCheck;
     QFile FFile;
     bool FFromFile = false;

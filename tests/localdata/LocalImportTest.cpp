@@ -17,7 +17,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace qv;
 using namespace qvtest;
@@ -285,6 +287,36 @@ TEST_F(ImportFixture, AFileThatIsNotUtf8IsStoredOnlyAsTheUserChoseToReadIt)
         EXPECT_EQ(note, c.Note);
     }
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1|caf\u00e9|NULL|NULL|null|NULL"), QStringLiteral("2|caf\u00e9|NULL|NULL|null|NULL")}));
+}
+
+// The file is checked once, before the mapping dialog: the import trusts that
+// check only while the file is the one checked. One written with a bad byte
+// while the dialog is open is refused by the import as the check would have
+// refused it, and nothing is stored; one left alone is stored.
+TEST_F(ImportFixture, AFileChangedAfterItsCheckIsCheckedAgainByTheImport)
+{
+    const QByteArray good = "ID,Full Name\n1,caf\xC3\xA9\n2,Ana\n";
+    QByteArray bad = good;
+    bad.replace("\xC3\xA9", "\xE9 "); // the same size
+    const QString kept = WriteFixture(QStringLiteral("kept.csv"), good);
+    const QString changed = WriteFixture(QStringLiteral("changed.csv"), good);
+    // Past the file system's step of times: only a settled file is trusted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    TEncodingAnswer none;
+    const QStringList stopped = DriveImport(
+        Tree, Table, changed,
+        [&](TImportMappingDialog &) {
+            WriteFixture(changed, bad);
+            return true;
+        },
+        nullptr, &none);
+    EXPECT_FALSE(none.Shown);
+    EXPECT_EQ(stopped, QStringList{Tr(QStringLiteral("msg.import_stopped")) +
+                                   QStringLiteral("Line 2 holds the byte 0xe9 (byte 6 of the line), which is not valid UTF-8; the file's "
+                                                  "encoding must be chosen")});
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(DriveImport(Tree, Table, kept, AcceptDefaults, nullptr, &none), QStringList{ImportDoneText(2, 0)});
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1|caf\u00e9|NULL|NULL|null|NULL"), QStringLiteral("2|Ana|NULL|NULL|null|NULL")}));
 }
 
 // Every value the library path stores is the one the driver stores when the value

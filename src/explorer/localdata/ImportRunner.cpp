@@ -267,6 +267,7 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
     options.Decoding = plan.Decoding;
     // The transaction takes back the rows before a bad byte: the file is read once.
     options.CheckWhileReading = true;
+    options.CheckedStamp = plan.CheckedStamp;
     std::unique_ptr<TLocalRowSource> src = MakeLocalRowSource(plan.Path, options, &reason);
     if (!src || !src->Open()) {
         r.Error = src ? src->Error() : reason;

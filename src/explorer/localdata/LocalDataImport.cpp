@@ -63,6 +63,7 @@ bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColum
         return false;
     }
     out->Encoding = src->EncodingCheck();
+    out->CheckedStamp = src->CheckedStamp();
     if (src->Columns().empty()) {
         out->Error = Tr(QStringLiteral("msg.no_columns"));
         return false;
@@ -261,8 +262,11 @@ void TPalvenor::ImportDataIntoTable()
     TTextEncodingCheck encoding;
     for (;;) {
         if (ReadImportColumns(plan.Path, plan.Decoding, &file)) {
-            if (plan.Decoding == TTextDecoding::Strict)
+            if (plan.Decoding == TTextDecoding::Strict) {
                 encoding = file.Encoding;
+                // This read checked every byte: the import reads the file without checking it again.
+                plan.CheckedStamp = file.CheckedStamp;
+            }
             break;
         }
         if (!file.EncodingRefused || plan.Decoding != TTextDecoding::Strict) {

@@ -206,6 +206,7 @@ public:
     {
         if (o.CheckWhileReading)
             FReader.CheckWhileReading();
+        FReader.TrustCheck(o.CheckedStamp);
     }
 
     bool Open() override
@@ -213,6 +214,7 @@ public:
         const bool opened = FReader.Open(FPath, &FError);
         FEncoding = FReader.Check();
         FEncodingRefused = FReader.EncodingRefused();
+        FCheckedStamp = FReader.CheckedStamp();
         if (!opened)
             return false;
         if (!FReader.Next()) {

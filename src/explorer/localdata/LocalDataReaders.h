@@ -65,6 +65,9 @@ struct TLocalReadOptions {
     // Strict checks a delimited file's bytes as its rows are read: a bad byte
     // ends the rows there (for a reader that takes back what it stored).
     bool CheckWhileReading = false;
+    // A delimited file's CheckedStamp from a strict read before: while the
+    // file keeps it, Strict does not check its bytes again.
+    QByteArray CheckedStamp;
     int TypeSampleRows = 1000;
 };
 
@@ -89,6 +92,8 @@ public:
     // because Strict found a byte that is not valid (the caller may ask how to read it).
     const TTextEncodingCheck &EncodingCheck() const { return FEncoding; }
     bool EncodingRefused() const { return FEncodingRefused; }
+    // Delimited files: the file's identity where a strict Open checked every byte valid, else empty.
+    const QByteArray &CheckedStamp() const { return FCheckedStamp; }
 
 protected:
     std::vector<LocalTableColumn> FColumns;
@@ -96,6 +101,7 @@ protected:
     QString FError;
     TTextEncodingCheck FEncoding;
     bool FEncodingRefused = false;
+    QByteArray FCheckedStamp;
 };
 
 // The reader for the file's kind; null for a SQLite database file (error says why).
