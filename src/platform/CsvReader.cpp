@@ -481,6 +481,7 @@ bool TCsvReader::Open(const QString &path, QString *error)
     FTotal = FFile.size();
     FCheck = TTextEncodingCheck();
     FCheckedStamp.clear();
+    FCancelled = false;
     const QByteArray stamp = OpenFileStamp(FFile.handle());
     FCheck.Encoding = EncodingOf(FFile.peek(4));
     if (FCheck.Encoding == TTextEncoding::Utf16LE || FCheck.Encoding == TTextEncoding::Utf16BE) {
@@ -517,8 +518,16 @@ bool TCsvReader::Open(const QString &path, QString *error)
         FFile.seek(skip);
         TUtf8Check scan(FCheck, skip);
         for (;;) {
+            if (FCheckCancel && FCheckCancel->load()) {
+                FCancelled = true;
+                if (error)
+                    *error = QStringLiteral("cancelled");
+                return false;
+            }
             const QByteArray chunk = FFile.read(ChunkSize);
             scan.Feed(chunk, chunk.isEmpty());
+            if (FCheckBytes)
+                *FCheckBytes += chunk.size();
             if (chunk.isEmpty())
                 break;
         }

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,6 +78,15 @@ public:
     // valid, or the bytes were trusted by TrustCheck; empty otherwise (a pipe
     // has none).
     const QByteArray &CheckedStamp() const { return FCheckedStamp; }
+    // Strict's pass over the whole file before the first record adds the
+    // bytes it has checked to bytes and stops at cancel (Open then fails with
+    // Cancelled), for a caller that shows it off the window's thread.
+    void WatchCheck(std::atomic<qint64> *bytes, const std::atomic_bool *cancel)
+    {
+        FCheckBytes = bytes;
+        FCheckCancel = cancel;
+    }
+    bool Cancelled() const { return FCancelled; }
     // separator 0: detected from the first line. False with the reason, also
     // for a file that Strict refuses (EncodingRefused, Check tell where).
     bool Open(const QString &path, QString *error);
@@ -108,6 +118,9 @@ private:
     char FSeparator;
     TTextDecoding FDecoding;
     bool FCheckWhileReading = false;
+    std::atomic<qint64> *FCheckBytes = nullptr;
+    const std::atomic_bool *FCheckCancel = nullptr;
+    bool FCancelled = false;
     QByteArray FTrusted, FCheckedStamp;
     std::unique_ptr<TReadCheck> FReadCheck;
     QFile FFile;

@@ -4,11 +4,13 @@
 #include "../explorer/ExplorerFixtures.h"
 #include "LocalDataSupport.h"
 
+#include "explorer/localdata/LocalDataImport.h"
 #include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -442,4 +444,41 @@ TEST(ImportSqlite, RefusedRowsAnywhereInABatchAreFoundOnceEach)
     const TImportResult key = RunImportOn(conn->Database(), plan, nullptr);
     EXPECT_EQ(key.Error, QStringLiteral("line 5000: CHECK constraint failed: n > 0 Unable to fetch row"));
     EXPECT_EQ(stored(), QString());
+}
+
+// The read before the mapping dialog runs on a worker: it counts the bytes its
+// check has passed for the progress and stops at Cancel without calling the
+// file refused.
+TEST(ImportColumns, TheCheckBeforeTheDialogShowsItsBytesAndStopsAtCancel)
+{
+    QByteArray good = "ID,Name\n";
+    while (good.size() < 3 * (1 << 20))
+        good += "1234567,caf\xC3\xA9 and more text to fill the line\n";
+    const QByteArray bad = good + "2,\xE9\n";
+    const QString goodPath = WriteFixture(QStringLiteral("columns-good.csv"), good);
+    const QString badPath = WriteFixture(QStringLiteral("columns-bad.csv"), bad);
+    struct Case {
+        const char *Name;
+        QString Path;
+        bool Cancel;
+        bool Read;
+        bool Refused;
+        qint64 Bytes;
+    } cases[] = {
+        {"a valid file", goodPath, false, true, false, good.size()},
+        {"a bad byte at the end", badPath, false, false, true, bad.size()},
+        {"cancelled", badPath, true, false, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLocalLoadProgress progress;
+        progress.Cancel = c.Cancel;
+        TImportColumns columns;
+        EXPECT_EQ(ReadImportColumns(c.Path, TTextDecoding::Strict, &columns, &progress), c.Read) << columns.Error.toStdString();
+        EXPECT_EQ(columns.EncodingRefused, c.Refused);
+        EXPECT_EQ(progress.Bytes.load(), c.Bytes);
+        EXPECT_EQ(progress.TotalBytes.load(), QFileInfo(c.Path).size());
+        if (c.Read)
+            EXPECT_EQ(columns.Columns, (QStringList{QStringLiteral("ID"), QStringLiteral("Name")}));
+    }
 }

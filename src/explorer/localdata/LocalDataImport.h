@@ -57,7 +57,10 @@ struct TImportColumns {
     QByteArray CheckedStamp; // the source's, for the import's plan
     QString Error;
 };
-bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColumns *out);
+// progress: where a worker shows the read, its bytes and Cancel (a cancelled
+// read is false with Cancel set).
+bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColumns *out,
+                       TLocalLoadProgress *progress = nullptr);
 
 // The value to bind for a cell into a column of that type: numbers and ISO
 // dates are converted by fixed rules, texts stay as the file wrote them.

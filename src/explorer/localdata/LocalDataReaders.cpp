@@ -207,6 +207,7 @@ public:
         if (o.CheckWhileReading)
             FReader.CheckWhileReading();
         FReader.TrustCheck(o.CheckedStamp);
+        FReader.WatchCheck(o.CheckedBytes, o.Cancel);
     }
 
     bool Open() override

@@ -7,6 +7,7 @@
 #include "platform/CsvReader.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,10 @@ struct TLocalReadOptions {
     // file keeps it, Strict does not check its bytes again.
     QByteArray CheckedStamp;
     int TypeSampleRows = 1000;
+    // Strict's pass over a delimited file before its first row adds the bytes
+    // it checked to CheckedBytes and stops at Cancel.
+    std::atomic<qint64> *CheckedBytes = nullptr;
+    const std::atomic_bool *Cancel = nullptr;
 };
 
 class TLocalRowSource {
