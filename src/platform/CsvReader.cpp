@@ -1,8 +1,12 @@
 #include "platform/CsvReader.h"
 
+#include "platform/ByteScan.h"
+
 #include <QBuffer>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace qv {
 
@@ -299,6 +303,24 @@ QString DecodeUtf16(const QByteArray &units, bool le)
     return out;
 }
 
+// The identity of an open regular file: where it lies and when its bytes
+// last changed; empty for anything else, and for a file changed in the last
+// two seconds: a file system keeps its times in steps (up to two seconds),
+// so a change within the same step would leave the same times.
+QByteArray OpenFileStamp(int handle)
+{
+    struct stat st;
+    if (handle < 0 || fstat(handle, &st) != 0 || !S_ISREG(st.st_mode))
+        return QByteArray();
+    struct timespec now;
+    if (clock_gettime(CLOCK_REALTIME, &now) != 0 || st.st_ctim.tv_sec > now.tv_sec - 2 || st.st_mtim.tv_sec > now.tv_sec - 2)
+        return QByteArray();
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':' +
+           QByteArray::number(qlonglong(st.st_size)) + ':' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ':' + QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(st.st_ctim.tv_nsec));
+}
+
 } // namespace
 
 // Strict's check of a file read once: the bytes are checked chunk by chunk
@@ -458,6 +480,9 @@ bool TCsvReader::Open(const QString &path, QString *error)
     FFromFile = true;
     FTotal = FFile.size();
     FCheck = TTextEncodingCheck();
+    FCheckedStamp.clear();
+    FCancelled = false;
+    const QByteArray stamp = OpenFileStamp(FFile.handle());
     FCheck.Encoding = EncodingOf(FFile.peek(4));
     if (FCheck.Encoding == TTextEncoding::Utf16LE || FCheck.Encoding == TTextEncoding::Utf16BE) {
         // UTF-16 is rare here: decode it whole rather than stream it.
@@ -483,7 +508,9 @@ bool TCsvReader::Open(const QString &path, QString *error)
     }
     const qint64 skip = BomSize(FCheck.Encoding);
     FReadCheck.reset();
-    if (FDecoding == TTextDecoding::Strict && FCheckWhileReading) {
+    if (FDecoding == TTextDecoding::Strict && !stamp.isEmpty() && stamp == FTrusted) {
+        FCheckedStamp = stamp; // checked when it was read before, and unchanged since
+    } else if (FDecoding == TTextDecoding::Strict && FCheckWhileReading) {
         FReadCheck = std::make_unique<TReadCheck>(FCheck, skip);
     } else if (FDecoding == TTextDecoding::Strict) {
         // One pass over the whole file before any row: a file with a byte
@@ -491,8 +518,16 @@ bool TCsvReader::Open(const QString &path, QString *error)
         FFile.seek(skip);
         TUtf8Check scan(FCheck, skip);
         for (;;) {
+            if (FCheckCancel && FCheckCancel->load()) {
+                FCancelled = true;
+                if (error)
+                    *error = QStringLiteral("cancelled");
+                return false;
+            }
             const QByteArray chunk = FFile.read(ChunkSize);
             scan.Feed(chunk, chunk.isEmpty());
+            if (FCheckBytes)
+                *FCheckBytes += chunk.size();
             if (chunk.isEmpty())
                 break;
         }
@@ -508,6 +543,7 @@ bool TCsvReader::Open(const QString &path, QString *error)
                 *error = EncodingProblemText(FCheck);
             return false;
         }
+        FCheckedStamp = stamp;
     }
     FFile.seek(skip);
     FRawRead = skip;
@@ -583,9 +619,13 @@ bool TCsvReader::Next()
                     }
                     const size_t q = FBuf.find('"', FPos);
                     const size_t end = q == std::string::npos ? FBuf.size() : q;
-                    for (size_t i = FPos; i < end; ++i)
-                        if (FBuf[i] == '\n' || (FBuf[i] == '\r' && (i + 1 >= FBuf.size() || FBuf[i + 1] != '\n')))
+                    const char *const b = FBuf.data();
+                    for (const char *at = FindFirstOf(b + FPos, b + end, '\n', '\r'); at < b + end;
+                         at = FindFirstOf(at + 1, b + end, '\n', '\r')) {
+                        const size_t i = size_t(at - b);
+                        if (*at == '\n' || i + 1 >= FBuf.size() || FBuf[i + 1] != '\n')
                             ++FLine;
+                    }
                     FData.append(FBuf, FPos, end - FPos);
                     FPos = end;
                     if (q == std::string::npos)
@@ -611,9 +651,7 @@ bool TCsvReader::Next()
                 while (!AtEnd()) {
                     const char *b = FBuf.data();
                     const size_t n = FBuf.size();
-                    size_t i = FPos;
-                    while (i < n && b[i] != sep && b[i] != '\n' && b[i] != '\r')
-                        ++i;
+                    const size_t i = size_t(FindFirstOf(b + FPos, b + n, sep, '\n', '\r') - b);
                     FData.append(b + FPos, i - FPos);
                     FPos = i;
                     if (i < n)

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,24 @@ public:
     // met, with the same refusal. For a caller that takes back what it did
     // with the records before; the file is read once.
     void CheckWhileReading() { FCheckWhileReading = true; }
+    // Strict does not check the bytes again where a strict read of this file
+    // found every one valid (CheckedStamp gave stamp) and the file opened is
+    // still the one it was then; a file changed since is checked as before.
+    void TrustCheck(const QByteArray &stamp) { FTrusted = stamp; }
+    // After Open: the file's identity (device, inode, size, modification and
+    // change times) where Strict's pass over the whole file found every byte
+    // valid, or the bytes were trusted by TrustCheck; empty otherwise (a pipe
+    // has none).
+    const QByteArray &CheckedStamp() const { return FCheckedStamp; }
+    // Strict's pass over the whole file before the first record adds the
+    // bytes it has checked to bytes and stops at cancel (Open then fails with
+    // Cancelled), for a caller that shows it off the window's thread.
+    void WatchCheck(std::atomic<qint64> *bytes, const std::atomic_bool *cancel)
+    {
+        FCheckBytes = bytes;
+        FCheckCancel = cancel;
+    }
+    bool Cancelled() const { return FCancelled; }
     // separator 0: detected from the first line. False with the reason, also
     // for a file that Strict refuses (EncodingRefused, Check tell where).
     bool Open(const QString &path, QString *error);
@@ -77,7 +96,7 @@ public:
     bool Next();
     int FieldCount() const { return int(FSpans.size()); }
     std::string_view Field(int i) const { return {FData.data() + FSpans[i].first, FSpans[i].second}; }
-    bool FieldQuoted(int i) const { return FQuoted[i]; }
+    bool FieldQuoted(int i) const { return FQuoted[i] != 0; }
     // Physical line (from 1) on which the current record starts.
     qint64 Line() const { return FRecordLine; }
     qint64 BytesRead() const;
@@ -99,6 +118,10 @@ private:
     char FSeparator;
     TTextDecoding FDecoding;
     bool FCheckWhileReading = false;
+    std::atomic<qint64> *FCheckBytes = nullptr;
+    const std::atomic_bool *FCheckCancel = nullptr;
+    bool FCancelled = false;
+    QByteArray FTrusted, FCheckedStamp;
     std::unique_ptr<TReadCheck> FReadCheck;
     QFile FFile;
     bool FFromFile = false;
@@ -112,7 +135,7 @@ private:
     QByteArray FCarry; // a UTF-8 sequence cut off by the end of a chunk
     std::string FData;
     std::vector<std::pair<size_t, size_t>> FSpans;
-    std::vector<bool> FQuoted;
+    std::vector<char> FQuoted; // bytes, not bits: one is added for every field
     qint64 FLine = 1;
     qint64 FRecordLine = 0;
     QString FError;

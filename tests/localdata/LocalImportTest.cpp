@@ -4,11 +4,13 @@
 #include "../explorer/ExplorerFixtures.h"
 #include "LocalDataSupport.h"
 
+#include "explorer/localdata/LocalDataImport.h"
 #include "i18n/LanguageManager.h"
 #include "platform/ConnectionNative.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -17,7 +19,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace qv;
 using namespace qvtest;
@@ -287,6 +291,36 @@ TEST_F(ImportFixture, AFileThatIsNotUtf8IsStoredOnlyAsTheUserChoseToReadIt)
     EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1|caf\u00e9|NULL|NULL|null|NULL"), QStringLiteral("2|caf\u00e9|NULL|NULL|null|NULL")}));
 }
 
+// The file is checked once, before the mapping dialog: the import trusts that
+// check only while the file is the one checked. One written with a bad byte
+// while the dialog is open is refused by the import as the check would have
+// refused it, and nothing is stored; one left alone is stored.
+TEST_F(ImportFixture, AFileChangedAfterItsCheckIsCheckedAgainByTheImport)
+{
+    const QByteArray good = "ID,Full Name\n1,caf\xC3\xA9\n2,Ana\n";
+    QByteArray bad = good;
+    bad.replace("\xC3\xA9", "\xE9 "); // the same size
+    const QString kept = WriteFixture(QStringLiteral("kept.csv"), good);
+    const QString changed = WriteFixture(QStringLiteral("changed.csv"), good);
+    // Past the file system's step of times: only a settled file is trusted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    TEncodingAnswer none;
+    const QStringList stopped = DriveImport(
+        Tree, Table, changed,
+        [&](TImportMappingDialog &) {
+            WriteFixture(changed, bad);
+            return true;
+        },
+        nullptr, &none);
+    EXPECT_FALSE(none.Shown);
+    EXPECT_EQ(stopped, QStringList{Tr(QStringLiteral("msg.import_stopped")) +
+                                   QStringLiteral("Line 2 holds the byte 0xe9 (byte 6 of the line), which is not valid UTF-8; the file's "
+                                                  "encoding must be chosen")});
+    EXPECT_TRUE(Rows().isEmpty());
+    EXPECT_EQ(DriveImport(Tree, Table, kept, AcceptDefaults, nullptr, &none), QStringList{ImportDoneText(2, 0)});
+    EXPECT_EQ(Rows(), (QStringList{QStringLiteral("1|caf\u00e9|NULL|NULL|null|NULL"), QStringLiteral("2|Ana|NULL|NULL|null|NULL")}));
+}
+
 // Every value the library path stores is the one the driver stores when the value
 // ImportBindValue makes of the file's cell is bound to it: a table filled that way
 // row by row is the reference, for delimited and JSON files, empty fields either way.
@@ -410,4 +444,41 @@ TEST(ImportSqlite, RefusedRowsAnywhereInABatchAreFoundOnceEach)
     const TImportResult key = RunImportOn(conn->Database(), plan, nullptr);
     EXPECT_EQ(key.Error, QStringLiteral("line 5000: CHECK constraint failed: n > 0 Unable to fetch row"));
     EXPECT_EQ(stored(), QString());
+}
+
+// The read before the mapping dialog runs on a worker: it counts the bytes its
+// check has passed for the progress and stops at Cancel without calling the
+// file refused.
+TEST(ImportColumns, TheCheckBeforeTheDialogShowsItsBytesAndStopsAtCancel)
+{
+    QByteArray good = "ID,Name\n";
+    while (good.size() < 3 * (1 << 20))
+        good += "1234567,caf\xC3\xA9 and more text to fill the line\n";
+    const QByteArray bad = good + "2,\xE9\n";
+    const QString goodPath = WriteFixture(QStringLiteral("columns-good.csv"), good);
+    const QString badPath = WriteFixture(QStringLiteral("columns-bad.csv"), bad);
+    struct Case {
+        const char *Name;
+        QString Path;
+        bool Cancel;
+        bool Read;
+        bool Refused;
+        qint64 Bytes;
+    } cases[] = {
+        {"a valid file", goodPath, false, true, false, good.size()},
+        {"a bad byte at the end", badPath, false, false, true, bad.size()},
+        {"cancelled", badPath, true, false, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLocalLoadProgress progress;
+        progress.Cancel = c.Cancel;
+        TImportColumns columns;
+        EXPECT_EQ(ReadImportColumns(c.Path, TTextDecoding::Strict, &columns, &progress), c.Read) << columns.Error.toStdString();
+        EXPECT_EQ(columns.EncodingRefused, c.Refused);
+        EXPECT_EQ(progress.Bytes.load(), c.Bytes);
+        EXPECT_EQ(progress.TotalBytes.load(), QFileInfo(c.Path).size());
+        if (c.Read)
+            EXPECT_EQ(columns.Columns, (QStringList{QStringLiteral("ID"), QStringLiteral("Name")}));
+    }
 }

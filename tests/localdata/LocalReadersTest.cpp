@@ -8,7 +8,9 @@
 #include "platform/MemTable.h"
 
 #include <QDateTime>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace qv;
 using namespace qvtest;
@@ -328,5 +330,78 @@ TEST(LocalReaders, ACheckWhileReadingRefusesWhereTheWholeFileCheckDoes)
             EXPECT_TRUE(reading.Error().isEmpty()) << reading.Error().toStdString();
             EXPECT_EQ(readingRecords, wholeRecords);
         }
+    }
+}
+
+// A strict read that checked every byte of a file hands on the file's stamp,
+// and a later read given it does not check the bytes again while the file is
+// the one it was; a file written since (even with the same bytes, or with a
+// bad byte in place of good ones at the same size) is checked as before and
+// refused where the whole check refuses it. A file changed moments before the
+// first read gets no stamp, nor does a read that did not check every byte.
+TEST(LocalReaders, ACheckedStampSparesTheCheckOnlyForTheFileItWasTakenOf)
+{
+    const QByteArray good = "a,b\n1,caf\xC3\xA9\n2,\"\xE6\x9D\xB1, x\"\n";
+    QByteArray bad = good;
+    bad.replace("\xC3\xA9", "\xE9 "); // the same size
+    const QString kept = WriteFixture(QStringLiteral("stamp-kept.csv"), good);
+    const QString rewritten = WriteFixture(QStringLiteral("stamp-rewritten.csv"), good);
+    const QString touched = WriteFixture(QStringLiteral("stamp-touched.csv"), good);
+    const QString refused = WriteFixture(QStringLiteral("stamp-refused.csv"), bad);
+    // Past the file system's step of times, so the files count as settled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const auto stampOf = [](const QString &path, TTextDecoding decoding = TTextDecoding::Strict) {
+        TCsvReader first(',', decoding);
+        QString error;
+        first.Open(path, &error);
+        return first.CheckedStamp();
+    };
+    QString badError;
+    {
+        TCsvReader whole(',');
+        EXPECT_FALSE(whole.Open(refused, &badError));
+    }
+    const QByteArray keptStamp = stampOf(kept), rewrittenStamp = stampOf(rewritten), touchedStamp = stampOf(touched);
+    EXPECT_FALSE(keptStamp.isEmpty());
+    EXPECT_NE(keptStamp, rewrittenStamp);
+    EXPECT_TRUE(stampOf(refused).isEmpty()) << "a refused file has no stamp";
+    EXPECT_TRUE(stampOf(kept, TTextDecoding::Replacing).isEmpty()) << "a read that checks nothing has no stamp";
+    WriteFixture(rewritten, bad);
+    WriteFixture(touched, good);
+    const QString fresh = WriteFixture(QStringLiteral("stamp-fresh.csv"), good);
+    const QByteArray freshStamp = stampOf(fresh);
+    EXPECT_TRUE(freshStamp.isEmpty()) << "a file written moments ago has no stamp";
+
+    struct Case {
+        const char *Name;
+        QString Path;
+        QByteArray Stamp;
+        bool Checked; // the bytes were checked again
+        QString Error;
+    } cases[] = {
+        {"unchanged", kept, keptStamp, false, QString()},
+        {"a bad byte written in place", rewritten, rewrittenStamp, true, badError},
+        {"the same bytes written again", touched, touchedStamp, true, QString()},
+        {"the stamp of another file", kept, touchedStamp, true, QString()},
+        {"no stamp", fresh, freshStamp, true, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCsvReader reading(',');
+        reading.CheckWhileReading();
+        reading.TrustCheck(c.Stamp);
+        QString error;
+        ASSERT_TRUE(reading.Open(c.Path, &error)) << error.toStdString();
+        QStringList fields;
+        while (reading.Next())
+            for (int i = 0; i < reading.FieldCount(); ++i)
+                fields << QString::fromUtf8(reading.Field(i).data(), qsizetype(reading.Field(i).size()));
+        EXPECT_EQ(reading.Error(), c.Error);
+        EXPECT_EQ(reading.EncodingRefused(), !c.Error.isEmpty());
+        // Only a pass over the bytes counts their characters of more than one byte.
+        EXPECT_EQ(reading.Check().MultiByteChars, c.Checked ? (c.Error.isEmpty() ? 2 : 1) : 0);
+        if (c.Error.isEmpty())
+            EXPECT_EQ(fields, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("1"), QStringLiteral("caf\u00e9"),
+                                           QStringLiteral("2"), QStringLiteral("\u6771, x")}));
     }
 }

@@ -93,6 +93,10 @@ private:
                 FFree.pop_back();
             }
             b->Clear();
+            // The bytes a row took so far tell the room the batch needs.
+            if (FRows > 0)
+                b->Reserve(maxRows, std::min(maxBytes, size_t(FTexts / FRows + 1) * maxRows),
+                           std::min(maxBytes, size_t(FEncoded / FRows + 1) * maxRows));
             bool ended = false;
             QString error;
             while (b->Size() < maxRows && b->Texts.size() + b->Encoded.size() + 8 * b->Cells.size() < maxBytes) {
@@ -113,6 +117,8 @@ private:
                 b->Hold(FSource.Position(), FSource.Cells());
                 FWriter.EncodeRow(*b);
             }
+            FTexts += qint64(b->Texts.size());
+            FEncoded += qint64(b->Encoded.size());
             std::lock_guard<std::mutex> lock(FMutex);
             if (b->Size() && error.isEmpty())
                 FFull.push_back(b);
@@ -140,6 +146,7 @@ private:
     bool FStopped = false;
     QString FError;
     std::atomic<qint64> FRows{0};
+    qint64 FTexts = 0, FEncoded = 0; // the bytes the rows read so far held and encoded to
     std::thread FThread;
 };
 
@@ -260,6 +267,7 @@ TImportResult RunImportOn(QSqlDatabase db, const TImportPlan &plan, TLocalLoadPr
     options.Decoding = plan.Decoding;
     // The transaction takes back the rows before a bad byte: the file is read once.
     options.CheckWhileReading = true;
+    options.CheckedStamp = plan.CheckedStamp;
     std::unique_ptr<TLocalRowSource> src = MakeLocalRowSource(plan.Path, options, &reason);
     if (!src || !src->Open()) {
         r.Error = src ? src->Error() : reason;

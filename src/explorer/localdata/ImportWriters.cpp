@@ -1,6 +1,7 @@
 #include "explorer/localdata/ImportWriters.h"
 
 #include "explorer/localdata/ImportRows.h"
+#include "platform/ByteScan.h"
 #include "platform/ConnectionNative.h"
 #include "platform/CsvReader.h"
 #include "platform/SqlQuote.h"
@@ -30,12 +31,15 @@ void THeldBatch::Hold(qint64 position, const std::vector<TLocalCell> &cells)
     const int width = int(t.Columns.size());
     for (int i = 0; i < width; ++i) {
         const int s = t.Sources[size_t(i)];
-        const TLocalCell cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : TLocalCell();
+        static const TLocalCell None;
+        const TLocalCell &cell = s >= 0 && size_t(s) < cells.size() ? cells[size_t(s)] : None;
         THeldCell h;
         h.Kind = cell.Kind;
         h.HasText = cell.HasText;
-        h.Int = cell.Int;
-        h.Dbl = cell.Dbl;
+        if (cell.Kind == TLocalCell::Real)
+            h.Dbl = cell.Dbl;
+        else
+            h.Int = cell.Int;
         h.Offset = Texts.size();
         if (cell.Kind != TLocalCell::Null) {
             if (cell.HasText || cell.Kind == TLocalCell::Text || cell.Kind == TLocalCell::Blob)
@@ -51,6 +55,14 @@ void THeldBatch::Hold(qint64 position, const std::vector<TLocalCell> &cells)
         }
     }
     Rows.push_back(row);
+}
+
+void THeldBatch::Reserve(size_t rows, size_t textBytes, size_t encodedBytes)
+{
+    Rows.reserve(rows);
+    Cells.reserve(rows * size_t(FTarget->Columns.size()));
+    Texts.reserve(textBytes);
+    Encoded.reserve(encodedBytes);
 }
 
 void THeldBatch::Clear()
@@ -69,15 +81,12 @@ TLocalCell THeldBatch::Cell(size_t row, int column) const
     TLocalCell c;
     c.Kind = h.Kind;
     c.HasText = h.HasText;
-    c.Int = h.Int;
-    c.Dbl = h.Dbl;
+    if (h.Kind == TLocalCell::Real)
+        c.Dbl = h.Dbl;
+    else
+        c.Int = h.Int;
     c.Bytes = Text(h);
     return c;
-}
-
-bool THeldBatch::IsNull(const THeldCell &c) const
-{
-    return c.Kind == TLocalCell::Null || ((c.HasText || c.Kind == TLocalCell::Text) && c.Size == 0 && FTarget->Plan->EmptyAsNull);
 }
 
 std::string_view THeldBatch::EncodedRows(size_t from, size_t to) const
@@ -324,7 +333,10 @@ public:
             FStream->Abandon();
         const bool ok = FStream->End(&refusal) && !abandon;
         FStream.reset();
-        FSavepoint.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qv_import_stream") : QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
+        // A kept segment's savepoint stays: the next segment's one of the same
+        // name replaces it, which saves the server a round trip between loads.
+        if (!ok)
+            FSavepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
         if (!ok && why) {
             why->Message = refusal.Message;
             why->Row = refusal.Line > 0 ? refusal.Line - 1 : -1;
@@ -714,6 +726,7 @@ public:
             if (!bytes && !Loadable.contains(type))
                 return false;
             FBytes.push_back(bytes);
+            FTypes.push_back(FTarget.Types[size_t(i)].id());
             quoted << QuoteSqlIdent(c, sdMySQL);
             // A time stamp with a zone comes as its UTC text behind a mark, which
             // the server turns into the session's time zone as the INSERTs do.
@@ -746,16 +759,15 @@ public:
     {
         const size_t row = b.Size() - 1;
         std::string utc;
-        for (int i = 0; i < int(FTarget.Columns.size()); ++i) {
+        for (int i = 0; i < int(FTypes.size()); ++i) {
             if (i)
                 b.Encoded += '\t';
             const THeldCell &c = b.Held(row, i);
-            const int type = FTarget.Types[size_t(i)].id();
             if (c.Kind == TLocalCell::Blob)
                 b.Apart = b.Apart || !FBytes[size_t(i)];
             else if (FZoned[size_t(i)] && !b.Apart && !b.IsNull(c))
                 b.Apart = TMyInsertWriter::ZonedTimeUtc(b.Text(c), utc);
-            AppendField(b.Encoded, b, c, type);
+            AppendField(b.Encoded, b, c, FTypes[size_t(i)]);
         }
         b.Encoded += '\n';
         b.EndEncodedRow();
@@ -800,7 +812,10 @@ public:
         const std::unique_ptr<TLoadStream> s = std::move(FStream);
         // The server's refusals of single rows come as warnings; the caller stores the batches again, where they are found.
         const bool ok = !abandon && s->Ran && s->Warnings == 0 && s->Stored == s->Rows;
-        FSavepoint.exec(ok ? QStringLiteral("RELEASE SAVEPOINT qv_import_stream") : QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
+        // A kept segment's savepoint stays: the next segment's one of the same
+        // name replaces it, which saves the server a round trip between loads.
+        if (!ok)
+            FSavepoint.exec(QStringLiteral("ROLLBACK TO SAVEPOINT qv_import_stream"));
         FLoadOn = FLoadOn && (s->Ran || abandon); // a load the server refuses outright is not tried again
         if (!ok && why) {
             why->Message = s->Ran ? QString() : s->Refusal.Message;
@@ -833,15 +848,22 @@ private:
                 return;
             }
         }
-        for (char ch : s) {
-            switch (ch) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\0': out += "\\0"; break;
-            default: out += ch;
-            }
+        AppendEscaped(out, s);
+    }
+
+    // The text with the load's escapes; the runs between them go in one append,
+    // as nearly every field has none.
+    static void AppendEscaped(std::string &out, std::string_view s)
+    {
+        const char *p = s.data(), *const end = p + s.size();
+        for (;;) {
+            const char *q = FindFirstOf(p, end, '\\', '\t', '\n', '\r', '\0');
+            out.append(p, size_t(q - p));
+            if (q == end)
+                return;
+            out += '\\';
+            out += *q == '\\' ? '\\' : *q == '\t' ? 't' : *q == '\n' ? 'n' : *q == '\r' ? 'r' : '0';
+            p = q + 1;
         }
     }
 
@@ -989,6 +1011,7 @@ private:
     std::string FZonedSql;  // the load with the zones' conversion, empty without a time stamp column
     std::string FZonedData; // the rows for it
     std::vector<bool> FBytes, FZoned; // each column takes bytes; may take a time stamp with a zone
+    std::vector<int> FTypes;          // each column's type as the driver reports it
     bool FLoadOn = true;
 };
 

@@ -29,8 +29,11 @@ struct TImportTarget {
 struct THeldCell {
     TLocalCell::TKind Kind = TLocalCell::Null;
     bool HasText = false;
-    qint64 Int = 0;
-    double Dbl = 0;
+    // Int of an Integer, Dbl of a Real: a batch holds many cells, so they share their room.
+    union {
+        qint64 Int = 0;
+        double Dbl;
+    };
     size_t Offset = 0;
     size_t Size = 0;
 };
@@ -49,12 +52,17 @@ public:
     // Holds the source's current row: the cells of the mapped fields.
     void Hold(qint64 position, const std::vector<TLocalCell> &cells);
     void Clear();
+    // Room for rows and bytes, so filling the batch moves nothing.
+    void Reserve(size_t rows, size_t textBytes, size_t encodedBytes);
     size_t Size() const { return Rows.size(); }
     // The cell as the source gave it, its bytes in this batch.
     TLocalCell Cell(size_t row, int column) const;
     const THeldCell &Held(size_t row, int column) const { return Cells[row * size_t(FTarget->Columns.size()) + size_t(column)]; }
     // The value is bound or written as NULL (the rule of ImportBindValue).
-    bool IsNull(const THeldCell &c) const;
+    bool IsNull(const THeldCell &c) const
+    {
+        return c.Kind == TLocalCell::Null || ((c.HasText || c.Kind == TLocalCell::Text) && c.Size == 0 && FTarget->Plan->EmptyAsNull);
+    }
     std::string_view Text(const THeldCell &c) const { return std::string_view(Texts.data() + c.Offset, c.Size); }
     // The encoded text of rows [from, to).
     std::string_view EncodedRows(size_t from, size_t to) const;

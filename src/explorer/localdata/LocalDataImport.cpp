@@ -48,11 +48,16 @@ bool AsciiEqualNoCase(const QString &a, const QString &b)
 
 } // namespace
 
-bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColumns *out)
+bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColumns *out, TLocalLoadProgress *progress)
 {
     QString reason;
     TLocalReadOptions options;
     options.Decoding = decoding;
+    if (progress) {
+        progress->TotalBytes = QFileInfo(path).size();
+        options.CheckedBytes = &progress->Bytes;
+        options.Cancel = &progress->Cancel;
+    }
     std::unique_ptr<TLocalRowSource> src = MakeLocalRowSource(path, options, &reason);
     if (!src || !src->Open()) {
         if (src) {
@@ -63,6 +68,7 @@ bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColum
         return false;
     }
     out->Encoding = src->EncodingCheck();
+    out->CheckedStamp = src->CheckedStamp();
     if (src->Columns().empty()) {
         out->Error = Tr(QStringLiteral("msg.no_columns"));
         return false;
@@ -260,9 +266,19 @@ void TPalvenor::ImportDataIntoTable()
     TImportColumns file;
     TTextEncodingCheck encoding;
     for (;;) {
-        if (ReadImportColumns(plan.Path, plan.Decoding, &file)) {
-            if (plan.Decoding == TTextDecoding::Strict)
+        // A strict read checks every byte of the file first: off the window's thread, with Cancel.
+        TLocalLoadProgress read;
+        bool columnsRead = false;
+        RunWithProgress(this, Tr(QStringLiteral("msg.import_progress")) + QStringLiteral(": ") + QFileInfo(plan.Path).fileName(), read,
+                        [&] { columnsRead = ReadImportColumns(plan.Path, plan.Decoding, &file, &read); });
+        if (read.Cancel)
+            return;
+        if (columnsRead) {
+            if (plan.Decoding == TTextDecoding::Strict) {
                 encoding = file.Encoding;
+                // This read checked every byte: the import reads the file without checking it again.
+                plan.CheckedStamp = file.CheckedStamp;
+            }
             break;
         }
         if (!file.EncodingRefused || plan.Decoding != TTextDecoding::Strict) {

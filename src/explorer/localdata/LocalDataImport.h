@@ -32,6 +32,9 @@ struct TImportPlan {
     bool SkipRowsWithErrors = true;
     bool EmptyAsNull = true;
     TTextDecoding Decoding = TTextDecoding::Strict;
+    // A strict read's CheckedStamp of the file before the import: while the
+    // file keeps it, the import does not check its bytes again.
+    QByteArray CheckedStamp;
 };
 
 struct TImportResult {
@@ -51,9 +54,13 @@ struct TImportColumns {
     QStringList Samples;
     TTextEncodingCheck Encoding;
     bool EncodingRefused = false;
+    QByteArray CheckedStamp; // the source's, for the import's plan
     QString Error;
 };
-bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColumns *out);
+// progress: where a worker shows the read, its bytes and Cancel (a cancelled
+// read is false with Cancel set).
+bool ReadImportColumns(const QString &path, TTextDecoding decoding, TImportColumns *out,
+                       TLocalLoadProgress *progress = nullptr);
 
 // The value to bind for a cell into a column of that type: numbers and ISO
 // dates are converted by fixed rules, texts stay as the file wrote them.

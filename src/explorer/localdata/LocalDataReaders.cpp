@@ -206,6 +206,8 @@ public:
     {
         if (o.CheckWhileReading)
             FReader.CheckWhileReading();
+        FReader.TrustCheck(o.CheckedStamp);
+        FReader.WatchCheck(o.CheckedBytes, o.Cancel);
     }
 
     bool Open() override
@@ -213,6 +215,7 @@ public:
         const bool opened = FReader.Open(FPath, &FError);
         FEncoding = FReader.Check();
         FEncodingRefused = FReader.EncodingRefused();
+        FCheckedStamp = FReader.CheckedStamp();
         if (!opened)
             return false;
         if (!FReader.Next()) {

@@ -7,6 +7,7 @@
 #include "platform/CsvReader.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,7 +66,14 @@ struct TLocalReadOptions {
     // Strict checks a delimited file's bytes as its rows are read: a bad byte
     // ends the rows there (for a reader that takes back what it stored).
     bool CheckWhileReading = false;
+    // A delimited file's CheckedStamp from a strict read before: while the
+    // file keeps it, Strict does not check its bytes again.
+    QByteArray CheckedStamp;
     int TypeSampleRows = 1000;
+    // Strict's pass over a delimited file before its first row adds the bytes
+    // it checked to CheckedBytes and stops at Cancel.
+    std::atomic<qint64> *CheckedBytes = nullptr;
+    const std::atomic_bool *Cancel = nullptr;
 };
 
 class TLocalRowSource {
@@ -89,6 +97,8 @@ public:
     // because Strict found a byte that is not valid (the caller may ask how to read it).
     const TTextEncodingCheck &EncodingCheck() const { return FEncoding; }
     bool EncodingRefused() const { return FEncodingRefused; }
+    // Delimited files: the file's identity where a strict Open checked every byte valid, else empty.
+    const QByteArray &CheckedStamp() const { return FCheckedStamp; }
 
 protected:
     std::vector<LocalTableColumn> FColumns;
@@ -96,6 +106,7 @@ protected:
     QString FError;
     TTextEncodingCheck FEncoding;
     bool FEncodingRefused = false;
+    QByteArray FCheckedStamp;
 };
 
 // The reader for the file's kind; null for a SQLite database file (error says why).
