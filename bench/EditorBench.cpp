@@ -105,15 +105,17 @@ TPutIn Measure(const std::function<void()> &put, long sinceKb = -1, const std::f
     sinceTick.start();
     put();
     const double putMs = clock.nsecsElapsed() / 1e6;
+    // The overload with a time limit drops WaitForMoreEvents and spins: that would take
+    // one of the pinned cores from the workers measured. The ticker wakes this one.
     while (reached && !reached() && clock.elapsed() < 120000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QV_BENCH_CHECK(!reached || reached(), "the text did not reach the editor within two minutes");
     TPutIn f;
     f.ReachedMs = clock.nsecsElapsed() / 1e6;
     qint64 quietSince = clock.elapsed();
     while (clock.elapsed() - quietSince < 1000 && clock.elapsed() < 120000) {
         const qint64 w = worst;
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (worst > w)
             quietSince = clock.elapsed();
     }
