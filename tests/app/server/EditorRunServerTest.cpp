@@ -70,13 +70,22 @@ TEST_F(EditorRun, APostgresResultIsEditableAfterAFirebirdConnectionWasActive)
                            QStringLiteral("User_Name=") + s->User, QStringLiteral("Password=") + s->Password};
     };
     TWorkspaceProject project;
+    const auto connection = [](const QString &label, const QString &dialect, bool active, const QStringList &params) {
+        TProjectConnection c;
+        c.Label = label;
+        c.Dialect = dialect;
+        c.Active = active;
+        c.Params = params;
+        return c;
+    };
     project.Connections = {
-        {QStringLiteral("local"), QStringLiteral("SQLite"), false, 0, {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + CreateDb(QStringLiteral("local"))}},
-        {QStringLiteral("other"), QStringLiteral("PostgreSQL"), false, 0, pgParams(QStringLiteral("qv_grid_other"))},
-        {QStringLiteral("shop"), QStringLiteral("PostgreSQL"), false, 0, pgParams(s->Database)},
-        {QStringLiteral("fb"), QStringLiteral("Firebird"), true, 0,
-         {QStringLiteral("DriverID=FB"), QStringLiteral("Database=") + fb->Database, QStringLiteral("User_Name=") + fb->User,
-          QStringLiteral("Password=") + fb->Password}},
+        connection(QStringLiteral("local"), QStringLiteral("SQLite"), false,
+                   {QStringLiteral("DriverID=SQLite"), QStringLiteral("Database=") + CreateDb(QStringLiteral("local"))}),
+        connection(QStringLiteral("other"), QStringLiteral("PostgreSQL"), false, pgParams(QStringLiteral("qv_grid_other"))),
+        connection(QStringLiteral("shop"), QStringLiteral("PostgreSQL"), false, pgParams(s->Database)),
+        connection(QStringLiteral("fb"), QStringLiteral("Firebird"), true,
+                   {QStringLiteral("DriverID=FB"), QStringLiteral("Database=") + fb->Database, QStringLiteral("User_Name=") + fb->User,
+                    QStringLiteral("Password=") + fb->Password}),
     };
     const QString path = QDir(ScratchDir()).filePath(QStringLiteral("grid-editable.mfdproj"));
     QString error;
@@ -143,8 +152,9 @@ TEST_F(EditorRun, CopyFromStdinOnF5EndsWithTheServersAnswer)
         TResultSession *session = W->ExecLink->Session();
         ASSERT_TRUE(WaitFor([&] { return !session->Busy(); }, 10000)) << "the run never ended";
         EXPECT_EQ(session->StatusColor != 0x50C050u, !c.Ok) << session->StatusText.toStdString();
-        if (!c.Ok)
+        if (!c.Ok) {
             EXPECT_TRUE(session->StatusText.contains(QStringLiteral("invalid input syntax"))) << session->StatusText.toStdString();
+        }
         EXPECT_EQ(session->RowsAffected, c.Copied);
         EXPECT_EQ(rows(), QString::fromUtf8(c.Rows));
     }
@@ -213,7 +223,8 @@ TEST_F(EditorRun, TheHighlighterAndFormatterFollowTheActiveTabsConnection)
         const bool hashComments = step.Dialect == sdMySQL, dollarBodies = step.Dialect == sdPostgreSQL;
         EXPECT_TRUE(WaitFor([&] { return commentAt(hash) == hashComments && commentAt(body) == hashComments; }, 2000))
             << "the '#' is " << (commentAt(hash) ? "" : "not ") << "coloured as a comment";
-        if (!hashComments)
+        if (!hashComments) {
             EXPECT_EQ(stringAt(body), dollarBodies) << "the $$ body is " << (stringAt(body) ? "" : "not ") << "coloured as a string";
+        }
     }
 }
