@@ -147,7 +147,8 @@ TNativeRun RunOnSqlite(sqlite3 *lite, const QByteArray &sql, QSqlError &error)
 {
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
-    int rc = sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()), &stmt, &tail);
+    // The length counts the terminating NUL: without it SQLite copies the text first.
+    int rc = sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()) + 1, &stmt, &tail);
     if (rc != SQLITE_OK) {
         error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
                           QString::fromUtf8(sqlite3_errmsg(lite)), QSqlError::StatementError, QString::number(rc));
@@ -470,8 +471,9 @@ bool IsFirebirdDdl(QStringView t)
 
 // One statement of a script on the connection; q serves every statement the
 // driver runs. failure, when given, holds no error before and gets the driver's.
+// bytes: room for the statement's bytes, kept from one statement to the next.
 bool RunOne(const QSqlDatabase &db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement &st, const std::atomic_bool *cancel,
-            QString *error, QSqlError *failure = nullptr, bool ddlApart = false, QStringView script = {})
+            QString *error, QSqlError *failure = nullptr, bool ddlApart = false, QStringView script = {}, QByteArray *bytes = nullptr)
 {
     const QStringView text = StatementText(st, script);
     if (lite) {
@@ -479,7 +481,10 @@ bool RunOne(const QSqlDatabase &db, sqlite3 *lite, QSqlQuery &q, const TScriptSt
         // statements makes none while they succeed.
         std::optional<QSqlError> own;
         QSqlError &e = failure ? *failure : own.emplace();
-        const TNativeRun run = RunOnSqlite(lite, ScriptTextBytes(text), e);
+        QByteArray once;
+        QByteArray &sql = bytes ? *bytes : once;
+        ScriptTextBytes(text, sql);
+        const TNativeRun run = RunOnSqlite(lite, sql, e);
         if (run != TNativeRun::NotHandled) {
             if (run == TNativeRun::Failed)
                 *error = DriverErrorText(db, e);
@@ -678,6 +683,7 @@ TScriptSummary RunEach(QSqlDatabase db, TSource &source, const TScriptLog &log, 
     qint64 lastProgress = -1;
     TRunLog out(log, [&source](bool wait) { return source.Total(wait); });
     const QStringView script = source.Script();
+    QByteArray bytes;
     QString error;
     QSqlError failure; // the driver's error of the statement that failed, when it gave one
     const auto runNative = [&](const TScriptStatement &st) {
@@ -739,7 +745,7 @@ TScriptSummary RunEach(QSqlDatabase db, TSource &source, const TScriptLog &log, 
             }
         } else if (native && !(state.AutoDdl && IsFirebirdDdl(statement.Text))
                        ? runNative(statement)
-                       : RunOne(db, lite, q, statement, cancel, &error, &failure, native.has_value(), script)) {
+                       : RunOne(db, lite, q, statement, cancel, &error, &failure, native.has_value(), script, &bytes)) {
             ++sum.Ok;
         } else {
             ok = false;
