@@ -58,6 +58,7 @@ struct TScriptSplitAhead::TState {
         TScriptStatement st;
         for (;;) {
             TBatch batch;
+            batch.Places.reserve(size);
             bool more = true;
             while (batch.Places.size() < size && !Stop.load() && (more = Stream.Next(st))) {
                 TPlace p;

@@ -112,9 +112,10 @@ struct TScriptOrigin {
 };
 // Runs a script as RunScript runs its SplitScriptStatements placed at origin,
 // but as it is split: the first statement goes at once, the next ones are
-// split on a thread of their own while the server works, and only a few are
-// held at a time (a COPY's rows stay in the script). The log's places
-// ("[3/12]") wait for the statements' count, made beside the run.
+// split on a thread of their own while the server works, and only their places
+// are held, never their texts (a COPY's rows stay in the script too). The log's places
+// ("[3/12]") wait for the statements' count, which the same split gives once
+// it reaches the end.
 TScriptSummary RunScriptText(QSqlDatabase db, const QString &script, TSQLDialect dialect, TScriptOrigin origin,
                              const TScriptLog &log, const TScriptProgress &progress, const std::atomic_bool *cancel);
 // The same on a split begun by SplitScriptAhead (dialect: the split's), which it takes over.
