@@ -861,6 +861,11 @@ bool TScriptExecutor::Start(TSQLSession *session, const std::vector<TScriptState
     });
 }
 
+bool TScriptExecutor::Start(TSQLSession *session, const QString &script, TSQLDialect dialect, TScriptOrigin origin)
+{
+    return Start(session, SplitScriptAhead(script, dialect), dialect, origin);
+}
+
 bool TScriptExecutor::Start(TSQLSession *session, std::shared_ptr<TScriptSplitAhead> split, TSQLDialect dialect,
                             TScriptOrigin origin)
 {

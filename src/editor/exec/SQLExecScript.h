@@ -137,7 +137,9 @@ public:
     ~TScriptExecutor() override;
     // False when a script of this executor is still running.
     bool Start(TSQLSession *session, const std::vector<TScriptStatement> &statements);
-    // The script run by RunScriptText on its split begun by SplitScriptAhead.
+    // The script run by RunScriptText.
+    bool Start(TSQLSession *session, const QString &script, TSQLDialect dialect, TScriptOrigin origin);
+    // ... on its split begun by SplitScriptAhead.
     bool Start(TSQLSession *session, std::shared_ptr<TScriptSplitAhead> split, TSQLDialect dialect, TScriptOrigin origin);
     void Cancel();
     bool Busy() const { return FBusy; }
