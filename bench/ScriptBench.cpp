@@ -3,10 +3,10 @@
 // sqlite3 command line on the same kind of file, inside one transaction and in
 // autocommit. The databases live on a memory file system when there is one,
 // so autocommit measures the runners rather than the disk's flushes.
-// Target inside one transaction: at most 1.1 of sqlite3's time, as where the server's own
-// work is most of the time: here SQLite's own execution of the statements is nearly all of
-// both sides' time (reading and splitting take a few milliseconds). Exit 1 when missed or a
-// result is wrong, 2 on timeout; autocommit is reported only.
+// Target inside one transaction: at most sqlite3's time. SQLite's own execution of the
+// statements is nearly all of both sides' time, so the runner's own work (one split, each
+// statement's bytes straight from the script) has to stay below the command line's line
+// reading. Exit 1 when missed or a result is wrong, 2 on timeout; autocommit is reported only.
 //   bench_ScriptBench [statements] [folder] [tx|auto]
 #include "BenchLimits.h"
 
@@ -175,8 +175,8 @@ int main(int argc, char **argv)
         PrintLoad();
         // The line scripts/bench reads.
         if (transaction) {
-            const bool met = ratio <= 1.1;
-            std::printf("TARGET %-8s %-56s %12.3f %-6s (<= 1.1) %s\n", "ratio", "SQLite script in one transaction / sqlite3", ratio, "x",
+            const bool met = ratio <= 1.0;
+            std::printf("TARGET %-8s %-56s %12.3f %-6s (<= 1.0) %s\n", "ratio", "SQLite script in one transaction / sqlite3", ratio, "x",
                         met ? "met" : "MISSED");
             failures += met ? 0 : 1;
         }

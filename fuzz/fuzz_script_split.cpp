@@ -1,7 +1,7 @@
 // The script splitter on any bytes, read as a script file is read, in every
 // dialect and option set: the bytes come back whole from the text, and every
 // statement, its place and its COPY rows lie within the script; the stream
-// and the count give what the whole split gives.
+// (with texts made or left in the script) and the count give what the whole split gives.
 #include "FuzzSupport.h"
 #include "platform/ScriptSplit.h"
 #include "platform/ScriptText.h"
@@ -33,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (k != whole.size() || CountSqlScriptStatements(script, dialect, options) != qsizetype(whole.size()))
         qvfuzz::Fail("the stream or the count gives another number of statements", script);
+    // Split with the texts left in the script, the texts read there are the same.
+    TScriptStatementStream places(script, dialect, options);
+    places.LeaveTexts();
+    for (k = 0; places.Next(got); ++k)
+        if (k >= whole.size() || StatementText(got, script) != whole[k].Text || got.TextLine != whole[k].TextLine
+            || got.Client != whole[k].Client || got.Copy != whole[k].Copy)
+            qvfuzz::Fail("the split without texts gives another statement", StatementText(got, script).toString());
+    if (k != whole.size())
+        qvfuzz::Fail("the split without texts gives another number of statements", script);
     for (const TScriptStatement &s : whole) {
         if (s.Line < 1 || s.Line > lines || s.TextLine < 1 || s.TextLine > lines || s.TextColumn < 1)
             qvfuzz::Fail("statement place outside the script", QStringLiteral("%1 %2:%3").arg(s.Line).arg(s.TextLine).arg(s.TextColumn));

@@ -23,9 +23,9 @@ TDCSyncReport DCRunSyncScript(const QSqlDatabase &db, TSQLDialect dialect, const
                               const std::function<void(int, int)> &progress)
 {
     TDCSyncReport r;
-    // The statements are split a little ahead of the run, and counted beside it:
-    // a script of many thousands of rows is never held as statements all at once.
-    TScriptSplitAhead statements(script, dialect, {}, true);
+    // The statements are split ahead of the run, which counts them in the same pass:
+    // a script of many thousands of rows is never held as statements' texts all at once.
+    TScriptSplitAhead statements(script, dialect, {});
     TScriptStatement st;
     if (!statements.Next(st)) {
         r.Outcome = TDCSyncOutcome::Applied;

@@ -46,8 +46,8 @@ struct TStatementFeed {
     std::function<int()> Total;
 };
 
-// A script split a little ahead of its run, as the editor's script run splits it,
-// counted beside it for the progress: it is never held as statements all at once.
+// A script split ahead of its run, as the editor's script run splits it, and
+// counted by the same pass for the progress: it is never held as texts all at once.
 TStatementFeed ScriptFeed(TScriptSplitAhead &ahead)
 {
     return {[&ahead](QString &text) {
@@ -262,7 +262,7 @@ TSchemaRunReport RunSchemaStatements(TDBConnection *connection, TSQLDialect dial
 TSchemaRunReport RunSchemaScript(TDBConnection *connection, TSQLDialect dialect, const QString &script, std::atomic<bool> *cancel,
                                  const std::function<void(int, int)> &progress)
 {
-    TScriptSplitAhead ahead(script, dialect, {}, bool(progress));
+    TScriptSplitAhead ahead(script, dialect, {});
     return RunFeed(connection, dialect, ScriptFeed(ahead), cancel, progress);
 }
 

@@ -398,6 +398,8 @@ public:
     bool RowsInPlace = false;
     // No statement text is made: only their number and kinds count.
     bool Counting = false;
+    // A statement of one stretch of the script comes as its place, without its text.
+    bool Spans = false;
 
 private:
     // One step of the split at P.
@@ -947,7 +949,17 @@ private:
         if (Started && HasCode) {
             Segments.push_back({SegStart, LastToken});
             QString text;
+            qsizetype spanStart = -1, spanEnd = -1;
+            const TClientCommand client = Isql ? IsqlCommand(Words) : ccNone;
             if (Counting && Segments.size() == 1 && !Copy) {
+            } else if (Spans && Segments.size() == 1 && !Copy && client == ccNone) {
+                const TSegment &g = Segments[0];
+                const int end = std::min(g.End, LastToken);
+                if (end > g.Start) {
+                    const QStringView t = QStringView(S).sliced(g.Start, end - g.Start).trimmed();
+                    spanStart = t.data() - S.constData();
+                    spanEnd = spanStart + t.size();
+                }
             } else if (Segments.size() == 1) { // nearly always: one copy, of the trimmed text
                 const TSegment &g = Segments[0];
                 if (std::min(g.End, LastToken) > g.Start)
@@ -967,8 +979,13 @@ private:
             if (Counting && Segments.size() == 1 && !Copy) {
                 // Code stands in the one segment: the text would not be empty.
                 Out.push_back(Made(QString(), StartLine, ccNone, QString(), TextLine, TextColumn));
+            } else if (spanEnd > spanStart) {
+                TScriptStatement st = Made(QString(), StartLine, ccNone, QString(), TextLine, TextColumn);
+                st.TextStart = spanStart;
+                st.TextEnd = spanEnd;
+                Out.push_back(std::move(st));
             } else if (!text.isEmpty()) {
-                TScriptStatement st = Made(std::move(text), StartLine, Isql ? IsqlCommand(Words) : ccNone, QString(), TextLine, TextColumn);
+                TScriptStatement st = Made(std::move(text), StartLine, client, QString(), TextLine, TextColumn);
                 if (Copy) {
                     st.Copy = PsqlCopyKind(st.Text);
                     if (st.Copy == ckFromStdin)
@@ -1065,6 +1082,11 @@ bool TScriptStatementStream::Next(TScriptStatement &statement)
 const QString &TScriptStatementStream::Script() const
 {
     return D->Script;
+}
+
+void TScriptStatementStream::LeaveTexts()
+{
+    D->Splitter.Spans = true;
 }
 
 qsizetype CountSqlScriptStatements(const QString &script, TSQLDialect dialect, const TScriptSplitOptions &options,

@@ -45,7 +45,19 @@ struct TScriptStatement {
     // script, at [CopyStart, CopyEnd), and CopyData is empty.
     qsizetype CopyStart = -1;
     qsizetype CopyEnd = -1;
+    // Split without its text made (TScriptStatementStream::LeaveTexts): Text is
+    // null and the text stands in the script at [TextStart, TextEnd).
+    qsizetype TextStart = -1;
+    qsizetype TextEnd = -1;
 };
+
+// The statement's text: its own, or the stretch of script it stands in.
+inline QStringView StatementText(const TScriptStatement &statement, QStringView script)
+{
+    if (statement.Text.isNull() && statement.TextStart >= 0 && statement.TextEnd <= script.size())
+        return script.sliced(statement.TextStart, statement.TextEnd - statement.TextStart);
+    return statement.Text;
+}
 
 struct TScriptSplitOptions {
     // Comments in front of and after a statement stay in its text;
@@ -77,6 +89,10 @@ public:
     // comes once its rows are read, with CopyStart and CopyEnd set.
     bool Next(TScriptStatement &statement);
     const QString &Script() const;
+    // From now on a statement that is one stretch of the script and no client
+    // command nor COPY comes without its text, only with where it stands
+    // (TextStart, TextEnd): whoever runs it makes the text once, when it needs it.
+    void LeaveTexts();
 
 private:
     struct TState;

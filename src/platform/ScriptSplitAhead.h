@@ -1,32 +1,34 @@
-// A script split on a thread of its own a little ahead of the statements'
-// run, so the server's work and the split overlap and only a few statements
-// are held at a time; optionally their number counted beside it.
+// A script split on a thread of its own ahead of the statements' run, so the
+// server's work and the split overlap; the split reads the script once and
+// keeps only each statement's place (a few numbers, no text), which also
+// gives their number as soon as it reaches the end.
 #pragma once
 
 #include "platform/ScriptSplit.h"
 
 #include <QString>
-#include <atomic>
 #include <memory>
 
 namespace qv {
 
 class TScriptSplitAhead {
 public:
-    // count: the number of statements is counted on a thread of its own too (Total).
-    TScriptSplitAhead(const QString &script, TSQLDialect dialect, const TScriptSplitOptions &options, bool count);
-    // Stops the split and waits for its threads.
+    TScriptSplitAhead(const QString &script, TSQLDialect dialect, const TScriptSplitOptions &options);
+    // Stops the split and waits for its thread.
     ~TScriptSplitAhead();
     TScriptSplitAhead(const TScriptSplitAhead &) = delete;
     TScriptSplitAhead &operator=(const TScriptSplitAhead &) = delete;
 
-    // The next statement, waiting for it to be split; false at the end.
-    bool Next(TScriptStatement &statement);
-    // The number of statements of the script: -1 while it is not known yet,
-    // unless wait, which waits for the count (or, without one, splits the
-    // rest to count it).
+    // The next statement, waiting for it to be split; false at the end. Without
+    // makeText a statement that is one stretch of the script comes with Text
+    // null and its place in Script() (TextStart, TextEnd).
+    bool Next(TScriptStatement &statement, bool makeText = true);
+    // Whether the script holds a statement, waiting for the first one.
+    bool HoldsStatement();
+    // The number of statements of the script: -1 while the split has not
+    // reached the end yet, unless wait, which waits for it.
     qsizetype Total(bool wait);
-    // The script the statements' CopyStart and CopyEnd point into.
+    // The script the statements' places point into.
     const QString &Script() const;
 
 private:

@@ -126,6 +126,34 @@ QByteArray ScriptTextBytes(QStringView text)
     return out;
 }
 
+void ScriptTextBytes(QStringView text, QByteArray &out)
+{
+    // Nearly every statement is ASCII: its characters narrow to its bytes,
+    // sixteen at a time, until one that is not.
+    const char16_t *u = text.utf16();
+    const qsizetype n = text.size();
+    out.resize(n);
+    char *bytes = out.data();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(short(0xFF80)), zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 8));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a, b), high), zero)) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(bytes + i), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (u[i] >= 0x80) {
+            out = ScriptTextBytes(text);
+            return;
+        }
+        bytes[i] = char(u[i]);
+    }
+}
+
 TTextPlace PlaceInText(QStringView text, qsizetype offset, int firstLine, int firstColumn)
 {
     TTextPlace p{firstLine, firstColumn};

@@ -16,6 +16,9 @@ namespace qv {
 QString ScriptTextFromBytes(QByteArrayView bytes);
 // The bytes of a text read by ScriptTextFromBytes: UTF-8, the kept bytes as they were.
 QByteArray ScriptTextBytes(QStringView text);
+// The same bytes in out, whose room is kept from one call to the next: a run
+// of many small statements allocates nothing for them.
+void ScriptTextBytes(QStringView text, QByteArray &out);
 // Whether the text holds a byte kept by ScriptTextFromBytes.
 bool HoldsRawBytes(QStringView text);
 // The offset of the first kept byte, -1 when there is none.

@@ -283,6 +283,12 @@ TEST_F(ExecWidget, InMemoryEditsAreSavedAsTableFileOrXml)
 TEST_F(ExecWidget, ScriptLogsAndAnalyticsDropsAReplacedResult)
 {
     QSignalSpy done(Link->Scripts(), &TScriptExecutor::Finished);
+    // Comments alone start no run; the script after them runs on a split of its own.
+    Editor->SetText(QStringLiteral("-- a note; nothing else\n/* and; another */\n"));
+    Editor->ExecuteScript();
+    EXPECT_FALSE(Link->Scripts()->Busy());
+    EXPECT_TRUE(Editor->memMessages->toPlainText().contains(QStringLiteral("[MSG] No statements found")))
+        << Editor->memMessages->toPlainText().toStdString();
     Editor->SetText(QStringLiteral("UPDATE t SET amount = 1 WHERE id = 1;\nSELECT * FROM nosuch;\n"));
     Editor->ExecuteScript();
     ASSERT_TRUE(done.wait(10000));

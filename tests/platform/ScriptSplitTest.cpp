@@ -2,6 +2,7 @@
 // routine opens a body, terminators set by SET TERM in each of isql's forms,
 // and the client commands that come out marked instead of as SQL.
 #include "platform/ScriptSplit.h"
+#include "platform/ScriptSplitAhead.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -285,6 +286,24 @@ std::vector<TScriptStatement> Streamed(const QString &script, TSQLDialect d, con
     return out;
 }
 
+// What a split ahead of a run gives when the run reads the texts in the script, and its count.
+std::vector<TScriptStatement> SplitAhead(const QString &script, TSQLDialect d, const TScriptSplitOptions &options, qsizetype *total)
+{
+    std::vector<TScriptStatement> out;
+    TScriptSplitAhead ahead(script, d, options);
+    TScriptStatement s;
+    while (ahead.Next(s, false)) {
+        if (s.Text.isNull())
+            s.Text = StatementText(s, ahead.Script()).toString();
+        if (s.CopyStart >= 0)
+            s.CopyData = script.mid(s.CopyStart, s.CopyEnd - s.CopyStart);
+        s.CopyStart = s.CopyEnd = s.TextStart = s.TextEnd = -1;
+        out.push_back(s);
+    }
+    *total = ahead.Total(true);
+    return out;
+}
+
 QString Described(const std::vector<TScriptStatement> &statements)
 {
     QString out;
@@ -298,8 +317,9 @@ QString Described(const std::vector<TScriptStatement> &statements)
 
 // Scripts drawn from a fixed seed out of the pieces the engines' clients read
 // (bodies, COPY rows, client commands, literals, comments, every line end):
-// the stream gives each statement as the whole split gives it, and the count
-// is theirs. A failure prints the smallest list of pieces that still shows it.
+// the stream, and the split ahead of a run that leaves the texts in the
+// script, give each statement as the whole split gives it, and the counts are
+// theirs. A failure prints the smallest list of pieces that still shows it.
 TEST(ScriptSplit, StreamGivesWhatTheWholeSplitGives)
 {
     const QStringList pieces = {
@@ -329,8 +349,10 @@ TEST(ScriptSplit, StreamGivesWhatTheWholeSplitGives)
         const auto differs = [&](const std::vector<int> &list) {
             const QString s = scriptOf(list);
             const std::vector<TScriptStatement> whole = SplitSqlScript(s, dialect, options);
-            return Described(whole) != Described(Streamed(s, dialect, options))
-                   || qsizetype(whole.size()) != CountSqlScriptStatements(s, dialect, options);
+            qsizetype total = -1;
+            const QString ahead = Described(SplitAhead(s, dialect, options, &total));
+            return Described(whole) != Described(Streamed(s, dialect, options)) || Described(whole) != ahead
+                   || qsizetype(whole.size()) != CountSqlScriptStatements(s, dialect, options) || qsizetype(whole.size()) != total;
         };
         if (!differs(picked)) {
             ++checked;
@@ -348,7 +370,8 @@ TEST(ScriptSplit, StreamGivesWhatTheWholeSplitGives)
         const QString s = scriptOf(picked);
         ADD_FAILURE() << "dialect " << int(dialect) << ", script: " << s.toStdString() << "\nwhole:\n"
                       << Described(SplitSqlScript(s, dialect, options)).toStdString() << "stream:\n"
-                      << Described(Streamed(s, dialect, options)).toStdString();
+                      << Described(Streamed(s, dialect, options)).toStdString() << "ahead:\n"
+                      << [&] { qsizetype n; return Described(SplitAhead(s, dialect, options, &n)).toStdString(); }();
         return;
     }
     EXPECT_EQ(checked, 400);

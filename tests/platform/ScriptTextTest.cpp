@@ -25,11 +25,18 @@ TEST(ScriptText, BytesComeBackAsTheyWere)
         {"a byte far into a long line", QByteArray(40, 'x') + "\xE9", 40},
         // U+10080's second half looks like a kept byte; here it starts a block of eight.
         {"a pair across a block's edge, a byte after it", "1234567\xF0\x90\x82\x80" + QByteArray(21, 'y') + "\xFF", 30},
+        {"ASCII past a block of sixteen", QByteArray(37, 'z'), -1},
+        {"a letter after sixteen ASCII", QByteArray(16, 'a') + "\xC3\xA9" + QByteArray(20, 'b'), -1},
+        {"ASCII again after long lines", "SELECT 2;", -1},
     };
+    // One buffer serves every case, as a run's statements share one.
+    QByteArray reused;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         const QString text = ScriptTextFromBytes(c.Bytes);
         EXPECT_EQ(ScriptTextBytes(text), c.Bytes);
+        ScriptTextBytes(text, reused);
+        EXPECT_EQ(reused, c.Bytes);
         EXPECT_EQ(FirstRawByte(text), c.FirstRaw);
         EXPECT_EQ(HoldsRawBytes(text), c.FirstRaw >= 0);
     }

@@ -293,10 +293,12 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
     editor->ShowResultPanel(true);
     editor->ShowMessagesPanel(true);
     const TSQLDialect dialect = RunDialect(editor, conn);
-    // Only the first statement is looked for here: the run splits the rest as it goes.
+    // The split begins here and the run takes it over: the look for a first
+    // statement waits only for it, and no statement is split twice.
     auto read = [text, dialect] {
         TReadAhead r;
-        r.HasStatement = HoldsScriptStatement(text, dialect);
+        r.Split = SplitScriptAhead(text, dialect);
+        r.HasStatement = r.Split->HoldsStatement();
         return r;
     };
     const auto [originLine, originColumn] = SourceOrigin(editor, !sel.isEmpty());
@@ -316,7 +318,7 @@ void TSQLExecEditorLink::ExecuteScript(TSQLEditor *editor)
         if (!sql)
             return;
         t.ScriptText = text;
-        t.Scripts->Start(sql, text, dialect, TScriptOrigin{originLine, originColumn});
+        t.Scripts->Start(sql, r.Split, dialect, TScriptOrigin{originLine, originColumn});
         ShowRunning(tabId);
     });
 }

@@ -59,6 +59,7 @@ private:
         QString Refusal;   // why the text cannot be sent, or empty
         QString Statement; // the statement run
         bool HasStatement = false; // a script holds one
+        std::shared_ptr<TScriptSplitAhead> Split; // the script's split, begun by the look for its first statement
     };
     // Calls then with what read gives: at once for a short text, after a
     // worker read a long one (the window's thread never waits on it).

@@ -60,6 +60,11 @@ bool HoldsScriptStatement(const QString &script, TSQLDialect d)
     return stream.Next(first);
 }
 
+std::shared_ptr<TScriptSplitAhead> SplitScriptAhead(const QString &script, TSQLDialect d)
+{
+    return std::make_shared<TScriptSplitAhead>(script, d, EditorSplitOptions());
+}
+
 void PlaceScriptStatements(const QString &script, std::vector<TScriptStatement> &statements, int originLine, int originColumn)
 {
     // The statements come in order, each the script's own text: each is looked for
@@ -142,7 +147,8 @@ TNativeRun RunOnSqlite(sqlite3 *lite, const QByteArray &sql, QSqlError &error)
 {
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
-    int rc = sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()), &stmt, &tail);
+    // The length counts the terminating NUL: without it SQLite copies the text first.
+    int rc = sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()) + 1, &stmt, &tail);
     if (rc != SQLITE_OK) {
         error = QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to execute statement"),
                           QString::fromUtf8(sqlite3_errmsg(lite)), QSqlError::StatementError, QString::number(rc));
@@ -465,15 +471,20 @@ bool IsFirebirdDdl(QStringView t)
 
 // One statement of a script on the connection; q serves every statement the
 // driver runs. failure, when given, holds no error before and gets the driver's.
-bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement &st, const std::atomic_bool *cancel, QString *error,
-            QSqlError *failure = nullptr, bool ddlApart = false, QStringView script = {})
+// bytes: room for the statement's bytes, kept from one statement to the next.
+bool RunOne(const QSqlDatabase &db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement &st, const std::atomic_bool *cancel,
+            QString *error, QSqlError *failure = nullptr, bool ddlApart = false, QStringView script = {}, QByteArray *bytes = nullptr)
 {
+    const QStringView text = StatementText(st, script);
     if (lite) {
         // An error object costs an allocation: a script of many small
         // statements makes none while they succeed.
         std::optional<QSqlError> own;
         QSqlError &e = failure ? *failure : own.emplace();
-        const TNativeRun run = RunOnSqlite(lite, ScriptTextBytes(st.Text), e);
+        QByteArray once;
+        QByteArray &sql = bytes ? *bytes : once;
+        ScriptTextBytes(text, sql);
+        const TNativeRun run = RunOnSqlite(lite, sql, e);
         if (run != TNativeRun::NotHandled) {
             if (run == TNativeRun::Failed)
                 *error = DriverErrorText(db, e);
@@ -481,24 +492,24 @@ bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement
         }
     }
     // COPY's rows, and bytes that are no UTF-8, go past the driver.
-    const bool raw = HoldsRawBytes(st.Text);
+    const bool raw = HoldsRawBytes(text);
     if ((st.Copy != ckNone || raw) && PgConn(db)) {
         if (st.CopyStart >= 0 && st.CopyEnd <= script.size())
-            return PgRunScriptStatement(db, ScriptTextBytes(st.Text), script.sliced(st.CopyStart, st.CopyEnd - st.CopyStart), cancel,
+            return PgRunScriptStatement(db, ScriptTextBytes(text), script.sliced(st.CopyStart, st.CopyEnd - st.CopyStart), cancel,
                                         error);
-        return PgRunScriptStatement(db, ScriptTextBytes(st.Text), ScriptTextBytes(st.CopyData), cancel, error);
+        return PgRunScriptStatement(db, ScriptTextBytes(text), ScriptTextBytes(st.CopyData), cancel, error);
     }
     if (raw && NativeHandle(db, "MYSQL*"))
-        return NativeMyQuery(db, ScriptTextBytes(st.Text), error);
+        return NativeMyQuery(db, ScriptTextBytes(text), error);
     if (st.Copy != ckNone) {
         *error = QStringLiteral("COPY is not available on this connection");
         return false;
     }
-    if (ddlApart && IsFirebirdDdl(st.Text)) {
+    if (ddlApart && IsFirebirdDdl(text)) {
         // DDL commits at once in a transaction of its own, as isql's does: a later ROLLBACK
         // of the script takes back its data, not its tables.
         QSqlError e;
-        const bool ok = FbRunApart(db, ScriptTextBytes(st.Text), &e);
+        const bool ok = FbRunApart(db, ScriptTextBytes(text), &e);
         if (!ok) {
             *error = DriverErrorText(db, e);
             if (failure)
@@ -506,11 +517,11 @@ bool RunOne(QSqlDatabase db, sqlite3 *lite, QSqlQuery &q, const TScriptStatement
         }
         return ok;
     }
-    bool ok = q.exec(st.Text);
+    bool ok = q.exec(st.Text.isNull() ? text.toString() : st.Text);
     // Firebird's EXECUTE PROCEDURE hands back at most one row, which the
     // driver, asked for more, gives again and again; it has run when executed.
     const bool rows = q.isSelect() && !(DialectOfQtDriver(db.driverName()) == sdFirebird
-                                        && StartsWithWords(st.Text, QLatin1String("EXECUTE"), QLatin1String("PROCEDURE")));
+                                        && StartsWithWords(text, QLatin1String("EXECUTE"), QLatin1String("PROCEDURE")));
     if (ok && rows && !q.record().isEmpty()) {
         // The client reads every row: a selectable procedure does its work as they are fetched.
         for (qint64 n = 1; q.next(); ++n)
@@ -574,26 +585,28 @@ private:
 };
 
 // The statements of a script as they are split, placed where the editor shows the script.
+// Their texts are left in the script for a runner that reads them there (StatementText).
 class TStreamSource {
 public:
-    TStreamSource(const QString &script, TSQLDialect d, TScriptOrigin origin, bool count)
-        : FAhead(script, d, EditorSplitOptions(), count), FOrigin(origin)
+    TStreamSource(std::shared_ptr<TScriptSplitAhead> ahead, TScriptOrigin origin, bool texts)
+        : FAhead(std::move(ahead)), FOrigin(origin), FTexts(texts)
     {
     }
     bool Next(const TScriptStatement *&st)
     {
-        if (!FAhead.Next(FCurrent))
+        if (!FAhead->Next(FCurrent, FTexts))
             return false;
         MoveToOrigin(FCurrent, FOrigin);
         st = &FCurrent;
         return true;
     }
-    qsizetype Total(bool wait) { return FAhead.Total(wait); }
-    QStringView Script() const { return FAhead.Script(); }
+    qsizetype Total(bool wait) { return FAhead->Total(wait); }
+    QStringView Script() const { return FAhead->Script(); }
 
 private:
-    TScriptSplitAhead FAhead;
+    std::shared_ptr<TScriptSplitAhead> FAhead;
     TScriptOrigin FOrigin;
+    bool FTexts;
     TScriptStatement FCurrent;
 };
 
@@ -670,6 +683,7 @@ TScriptSummary RunEach(QSqlDatabase db, TSource &source, const TScriptLog &log, 
     qint64 lastProgress = -1;
     TRunLog out(log, [&source](bool wait) { return source.Total(wait); });
     const QStringView script = source.Script();
+    QByteArray bytes;
     QString error;
     QSqlError failure; // the driver's error of the statement that failed, when it gave one
     const auto runNative = [&](const TScriptStatement &st) {
@@ -731,14 +745,14 @@ TScriptSummary RunEach(QSqlDatabase db, TSource &source, const TScriptLog &log, 
             }
         } else if (native && !(state.AutoDdl && IsFirebirdDdl(statement.Text))
                        ? runNative(statement)
-                       : RunOne(db, lite, q, statement, cancel, &error, &failure, native.has_value(), script)) {
+                       : RunOne(db, lite, q, statement, cancel, &error, &failure, native.has_value(), script, &bytes)) {
             ++sum.Ok;
         } else {
             ok = false;
             ++sum.Errors;
             // The engine counts from the statement's start; the log and the marks count as the editor does.
             const TErrorPlace at = statement.TextLine > 0
-                                       ? PlaceStatementError(error, statement.Text, statement.TextLine,
+                                       ? PlaceStatementError(error, StatementText(statement, script).toString(), statement.TextLine,
                                                              statement.TextColumn - 1, DialectOfQtDriver(db.driverName()), ErrorLinePrefix())
                                        : TErrorPlace{0, -1, error, false};
             if (at.Line > 0)
@@ -797,6 +811,14 @@ TScriptSummary RunScript(QSqlDatabase db, const std::vector<TScriptStatement> &s
 TScriptSummary RunScriptText(QSqlDatabase db, const QString &script, TSQLDialect dialect, TScriptOrigin origin,
                              const TScriptLog &log, const TScriptProgress &progress, const std::atomic_bool *cancel)
 {
+    return RunScriptText(db, SplitScriptAhead(script, dialect), dialect, origin, log, progress, cancel);
+}
+
+TScriptSummary RunScriptText(QSqlDatabase db, const std::shared_ptr<TScriptSplitAhead> &split, TSQLDialect dialect,
+                             TScriptOrigin origin, const TScriptLog &log, const TScriptProgress &progress,
+                             const std::atomic_bool *cancel)
+{
+    const QString &script = split->Script();
     // A NUL, or a byte that is no UTF-8 where the connection sends text, is
     // looked for in the script at once; only a script that holds one is split
     // whole to say where.
@@ -809,8 +831,8 @@ TScriptSummary RunScriptText(QSqlDatabase db, const QString &script, TSQLDialect
             return RunEach(db, none, log, progress, cancel, refusal);
         }
     }
-    // The count is needed only for the places in the log and the progress.
-    TStreamSource source(script, dialect, origin, log || progress);
+    // SQLite's own calls take each statement's bytes straight from the script.
+    TStreamSource source(split, origin, !SqliteHandle(db));
     return RunEach(db, source, log, progress, cancel, QString());
 }
 
@@ -841,10 +863,16 @@ bool TScriptExecutor::Start(TSQLSession *session, const std::vector<TScriptState
 
 bool TScriptExecutor::Start(TSQLSession *session, const QString &script, TSQLDialect dialect, TScriptOrigin origin)
 {
-    return Run(session, [script, dialect] { return int(CountSqlScriptStatements(script, dialect, EditorSplitOptions())); },
-               [script, dialect, origin](QSqlDatabase db, const TScriptLog &log, const TScriptProgress &progress,
-                                                     const std::atomic_bool *cancel) {
-        return RunScriptText(db, script, dialect, origin, log, progress, cancel);
+    return Start(session, SplitScriptAhead(script, dialect), dialect, origin);
+}
+
+bool TScriptExecutor::Start(TSQLSession *session, std::shared_ptr<TScriptSplitAhead> split, TSQLDialect dialect,
+                            TScriptOrigin origin)
+{
+    return Run(session, [split] { return int(split->Total(true)); },
+               [split, dialect, origin](QSqlDatabase db, const TScriptLog &log, const TScriptProgress &progress,
+                                        const std::atomic_bool *cancel) {
+        return RunScriptText(db, split, dialect, origin, log, progress, cancel);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "editor/exec/SQLExecutionSession.h"
 #include "platform/SQLDialect.h"
 #include "platform/ScriptSplit.h"
+#include "platform/ScriptSplitAhead.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,6 +33,9 @@ void PlaceScriptStatements(const QString &script, std::vector<TScriptStatement> 
                            int originColumn = 0);
 // Whether SplitScriptStatements finds a statement in the script; splits only up to the first.
 bool HoldsScriptStatement(const QString &script, TSQLDialect dialect);
+// The script split as SplitScriptStatements splits it, on a thread of its own from now
+// on: one pass that serves the look for a first statement, the run and its count.
+std::shared_ptr<TScriptSplitAhead> SplitScriptAhead(const QString &script, TSQLDialect dialect);
 // The texts of SplitScriptStatements.
 QStringList SplitScript(const QString &script, TSQLDialect dialect);
 
@@ -108,11 +112,16 @@ struct TScriptOrigin {
 };
 // Runs a script as RunScript runs its SplitScriptStatements placed at origin,
 // but as it is split: the first statement goes at once, the next ones are
-// split on a thread of their own while the server works, and only a few are
-// held at a time (a COPY's rows stay in the script). The log's places
-// ("[3/12]") wait for the statements' count, made beside the run.
+// split on a thread of their own while the server works, and only their places
+// are held, never their texts (a COPY's rows stay in the script too). The log's places
+// ("[3/12]") wait for the statements' count, which the same split gives once
+// it reaches the end.
 TScriptSummary RunScriptText(QSqlDatabase db, const QString &script, TSQLDialect dialect, TScriptOrigin origin,
                              const TScriptLog &log, const TScriptProgress &progress, const std::atomic_bool *cancel);
+// The same on a split begun by SplitScriptAhead (dialect: the split's), which it takes over.
+TScriptSummary RunScriptText(QSqlDatabase db, const std::shared_ptr<TScriptSplitAhead> &split, TSQLDialect dialect,
+                             TScriptOrigin origin, const TScriptLog &log, const TScriptProgress &progress,
+                             const std::atomic_bool *cancel);
 // Runs SQL texts, each sent as it is.
 TScriptSummary RunScript(QSqlDatabase db, const QStringList &statements, const TScriptLog &log,
                          const TScriptProgress &progress, const std::atomic_bool *cancel);
@@ -130,6 +139,8 @@ public:
     bool Start(TSQLSession *session, const std::vector<TScriptStatement> &statements);
     // The script run by RunScriptText.
     bool Start(TSQLSession *session, const QString &script, TSQLDialect dialect, TScriptOrigin origin);
+    // ... on its split begun by SplitScriptAhead.
+    bool Start(TSQLSession *session, std::shared_ptr<TScriptSplitAhead> split, TSQLDialect dialect, TScriptOrigin origin);
     void Cancel();
     bool Busy() const { return FBusy; }
     void Wait();

@@ -66,7 +66,7 @@ private:
 TScriptResult RunStatements(TDBConnection &conn, const QString &script)
 {
     TScriptResult r;
-    TScriptSplitAhead statements(script, conn.Dialect(), {}, false);
+    TScriptSplitAhead statements(script, conn.Dialect(), {});
     TScriptClientState state;
     TScriptStatement st;
     for (int i = 0; statements.Next(st); ++i) {
