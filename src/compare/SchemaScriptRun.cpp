@@ -83,7 +83,7 @@ bool Exec(QSqlDatabase &db, const QString &sql, QString *error, QSqlQuery *resul
         return false;
     }
     if (result)
-        *result = q;
+        *result = std::move(q);
     return true;
 }
 
