@@ -26,8 +26,15 @@ qv_pg_start() {
   fi
   rm -rf "$dir"; mkdir -p "$dir"; chown postgres "$dir"
   runuser -u postgres -- "$bin/initdb" -D "$dir/data" -A trust -U postgres >"$QV_SRV/pg-init.log" 2>&1
-  runuser -u postgres -- "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
-    -o "-p $QV_PG_PORT -k $dir -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null
+  # The port lies in the range the system hands out to outgoing connections:
+  # one of those may hold it for a moment, so a start refused for it is tried again.
+  local try
+  for try in 1 2 3 4 5; do
+    runuser -u postgres -- "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
+      -o "-p $QV_PG_PORT -k $dir -c listen_addresses=127.0.0.1 -c fsync=off" start >/dev/null && break
+    grep -q "already in use" "$dir/log" && [ "$try" -lt 5 ] || return 1
+    sleep 2
+  done
   QV_PG_DATA="$dir/data"
   qv_wait 60 PostgreSQL psql -h 127.0.0.1 -p "$QV_PG_PORT" -U postgres -c "select 1"
   psql -q -h 127.0.0.1 -p "$QV_PG_PORT" -U postgres -c "CREATE ROLE qvtest LOGIN SUPERUSER PASSWORD 'qvtest'" \
@@ -44,10 +51,26 @@ qv_my_start() {
   # Temporary tables go to a folder of this server's own, not to the /tmp all
   # the machine's servers and tests share.
   mkdir -p "$dir/tmp"
-  mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$dir/sock" --port="$QV_MY_PORT" \
-    --tmpdir="$dir/tmp" --bind-address=127.0.0.1 --pid-file="$dir/pid" --skip-log-bin --innodb-flush-log-at-trx-commit=0 \
-    >"$dir/log" 2>&1 &
-  QV_PIDS+=($!)
+  # As for PostgreSQL, a start refused for a port an outgoing connection holds is tried again.
+  local try pid
+  for try in 1 2 3 4 5; do
+    mariadbd --no-defaults --user=root --datadir="$dir/data" --socket="$dir/sock" --port="$QV_MY_PORT" \
+      --tmpdir="$dir/tmp" --bind-address=127.0.0.1 --pid-file="$dir/pid" --skip-log-bin --innodb-flush-log-at-trx-commit=0 \
+      >"$dir/log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 240); do
+      mariadb-admin --socket="$dir/sock" -uroot ping >/dev/null 2>&1 && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.25
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+      QV_PIDS+=("$pid")
+      break
+    fi
+    wait "$pid" 2>/dev/null || true
+    grep -q "Address already in use" "$dir/log" && [ "$try" -lt 5 ] || break
+    sleep 2
+  done
   qv_wait 60 MariaDB mariadb-admin --socket="$dir/sock" -uroot ping
   mariadb --socket="$dir/sock" -uroot -e "CREATE USER 'qvtest'@'%' IDENTIFIED BY 'qvtest';
     CREATE USER 'qvtest'@'localhost' IDENTIFIED BY 'qvtest';
