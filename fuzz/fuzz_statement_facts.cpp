@@ -54,11 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (once.Rows != read.Rows || once.Changing != read.Changing || once.Plain != read.Plain || once.Params != read.Params)
         qvfuzz::Fail("blanks after a statement changed its facts", text);
 
-    const QString first = FirstBlockStatement(text, d);
-    const QString block = BlockStatement(text, d, 1000, 1000);
+    const TSentStatement firstSent = FirstBlockStatement(text, d), blockSent = BlockStatement(text, d, 1000, 1000);
+    const QString &first = firstSent.Text, &block = blockSent.Text;
     if (d != sdFirebird && !first.startsWith(CleanStatement(text)) && first != text)
         qvfuzz::Fail("the first block's statement lost the statement", first);
     if (block.size() < text.size())
         qvfuzz::Fail("a block's statement is shorter than the statement", block);
+    // The parameter places carried into a sent text are the ones a fresh read of it finds.
+    const auto places = [](const QVector<TParamUse> &uses) {
+        QStringList l;
+        for (const TParamUse &u : uses)
+            l << QString::number(u.Pos) + QLatin1Char('+') + QString::number(u.Length) + QLatin1Char(' ') + u.Name;
+        return l;
+    };
+    for (const TSentStatement *sent : {&firstSent, &blockSent}) {
+        const QString fresh(sent->Text.constData(), sent->Text.size());
+        if (places(sent->Params) != places(ScanParameterUses(fresh, d)))
+            qvfuzz::Fail("a sent text's parameter places are not the ones it holds", sent->Text);
+    }
     return 0;
 }
