@@ -430,6 +430,8 @@ TEST_F(DataCompareDialogTest, CancelStopsTheWorkerAndSaysSo)
     auto d = Open();
     d->SourceTableCombo()->setCurrentText(QStringLiteral("big"));
     d->TargetTableCombo()->setCurrentText(QStringLiteral("big"));
+    // Every row, so the compare is still running when Cancel comes on a loaded machine.
+    d->RowLimitEdit()->setText(QStringLiteral("0"));
     QTest::mouseClick(d->CompareButton(), Qt::LeftButton);
     ASSERT_TRUE(d->IsRunning());
     EXPECT_TRUE(d->CancelButton()->isEnabled());
